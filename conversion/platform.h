@@ -1,0 +1,87 @@
+#pragma once
+
+// What differs between POSIX and Windows: opening and reading the word list, writing the
+// card file atomically, and the system's text for an error.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "status.h"
+
+namespace vyx::platform {
+
+// Every system call that reading the word list or writing the card file makes, as seen by
+// the fault hook below.
+enum class Operation {
+    OpenInput,
+    ReadInput,
+    CreateTemporary,
+    WriteTemporary,
+    SetMode,
+    SyncTemporary,
+    Rename,
+    SyncDirectory,
+};
+
+// Test seam: when a hook is set, it is asked before each operation; a non-zero return (an
+// errno value on POSIX, a Win32 error code on Windows) makes that operation fail with that
+// error instead of being carried out. Not for production use; not thread-safe to change
+// while a conversion runs.
+using FaultHook = int (*)(Operation operation);
+void setFaultHook(FaultHook hook);
+
+// The system's own text for an error code (errno on POSIX, GetLastError() on Windows).
+std::string systemErrorText(int code);
+
+// A word list opened for reading only. The path is UTF-8.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Fails with the messages the user is shown for an unreadable word list.
+    Status open(const std::string& path);
+    // Reads up to `capacity` bytes; returns the count, 0 at the end, or -1 with `error()`.
+    std::int64_t read(void* buffer, std::size_t capacity);
+    // Starts reading again from the first byte.
+    bool rewind();
+    // The message for the last failed read or rewind.
+    const std::string& error() const { return error_; }
+
+private:
+    std::string path_;
+    std::string error_;
+    std::intptr_t handle_ = -1;
+};
+
+// Writes the card file under a temporary name in the target's directory, and puts it in
+// place whole on commit(). Until then the previous card file is untouched; a writer
+// destroyed before a successful commit() removes its temporary file.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    Status open(const std::string& targetPath);
+    Status write(const void* data, std::size_t size);
+    // Flushes to disk, gives the file its final permissions and renames it over the target.
+    Status commit();
+    // Removes the temporary file; the target is left as it was.
+    void discard();
+
+private:
+    Status createFailure(int code) const;
+
+    std::string targetPath_;
+    std::string temporaryPath_;
+    std::intptr_t handle_ = -1;
+    bool keepMode_ = false;
+    std::uint32_t mode_ = 0;
+};
+
+}  // namespace vyx::platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "status.h"
+
+namespace vyx {
+
+// Receives what a walk of a word list finds, in order: the card-list name once, then each
+// card. Texts are UTF-8, decoded from the word list's encoding, exactly as read: nothing is
+// trimmed or escaped (an unpaired UTF-16 surrogate arrives as U+FFFD). The views are valid
+// only during the call.
+class WordListHandler {
+public:
+    virtual ~WordListHandler() = default;
+    virtual void nameRead(std::string_view name) = 0;
+    virtual void cardRead(std::string_view word, std::string_view translation) = 0;
+};
+
+// Decodes and walks a word list held in memory. Fails as a conversion would (empty text,
+// invalid UTF-8 under the mark, a remainder without a TAB), naming `displayName`.
+Status readWordList(std::string_view bytes, WordListHandler& handler,
+                    const std::string& displayName = "<memory>");
+
+}  // namespace vyx
