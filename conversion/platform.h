@@ -21,7 +21,6 @@ enum class Operation {
     SetMode,
     SyncTemporary,
     Rename,
-    SyncDirectory,
 };
 
 // Test seam: when a hook is set, it is asked before each operation; a non-zero return (an
@@ -30,6 +29,10 @@ enum class Operation {
 // while a conversion runs.
 using FaultHook = int (*)(Operation operation);
 void setFaultHook(FaultHook hook);
+
+// The characters of bytes 80..FF in the ANSI code page that decodes word lists without a
+// byte-order mark: the system's on Windows, windows-1251 elsewhere.
+const std::uint16_t* ansiCodePageHighHalf();
 
 // The system's own text for an error code (errno on POSIX, GetLastError() on Windows).
 std::string systemErrorText(int code);
@@ -82,6 +85,8 @@ private:
     std::intptr_t handle_ = -1;
     bool keepMode_ = false;
     std::uint32_t mode_ = 0;
+    std::uint32_t owner_ = 0;
+    std::uint32_t group_ = 0;
 };
 
 }  // namespace vyx::platform

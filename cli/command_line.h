@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+
+namespace vyxconv {
+
+struct Options {
+    vyx::SideOrder order = vyx::SideOrder::Normal;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> files;  // "-" stands for standard input
+};
+
+// Parses the arguments after the program's name. Returns false with `error` set (the text
+// after "vyxconv: ") on a usage error.
+bool parseArguments(const std::vector<std::string>& arguments, Options& options,
+                    std::string& error);
+
+// Whether a path names a word list: it must end in ".txt", in any letter case, since the
+// card file's name replaces those four characters.
+bool hasWordListExtension(const std::string& path);
+
+}  // namespace vyxconv

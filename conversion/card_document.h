@@ -1,0 +1,63 @@
+#pragma once
+
+// Building the card document: the XML card list in UTF-8 with a byte-order mark, written
+// piece by piece as the word list is walked, through a small reused buffer.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion.h"
+#include "status.h"
+#include "word_list.h"
+
+namespace vyx {
+
+// Where the document's bytes go.
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    virtual Status write(const char* data, std::size_t size) = 0;
+};
+
+class StringSink final : public OutputSink {
+public:
+    explicit StringSink(std::string& out) : out_(out) {}
+    Status write(const char* data, std::size_t size) override {
+        out_.append(data, size);
+        return {};
+    }
+
+private:
+    std::string& out_;
+};
+
+class CardDocumentBuilder final : public WordListHandler {
+public:
+    // Starts the document: the mark, the XML declaration and the card list's start tag.
+    CardDocumentBuilder(OutputSink& sink, SideOrder order);
+
+    void nameRead(std::string_view name) override;
+    void cardRead(std::string_view word, std::string_view translation) override;
+
+    // Ends the document and hands the rest of it to the sink.
+    Status finish();
+    // The first failure of the sink; once it failed, nothing more is written.
+    const Status& status() const { return status_; }
+
+private:
+    enum class Context { Attribute, Element };
+    void put(std::string_view bytes);
+    void putEscaped(std::string_view text, Context context);
+    void reserve(std::size_t size);
+    void flush();
+
+    OutputSink& sink_;
+    SideOrder order_;
+    Status status_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace vyx

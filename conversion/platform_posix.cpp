@@ -1,0 +1,308 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "file_messages.h"
+#include "platform.h"
+#include "windows1251.h"
+
+namespace vyx::platform {
+
+namespace {
+
+FaultHook faultHook = nullptr;
+
+// Asks the fault hook about an operation; a non-zero answer is the error to fail with.
+int injectedFault(Operation operation) {
+    return faultHook != nullptr ? faultHook(operation) : 0;
+}
+
+template <typename Call>
+auto retryOnInterrupt(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The message for a path that could not be used, where the platform has a fixed text for it.
+bool fixedPathMessage(int code, const std::string& path, std::string& message) {
+    switch (code) {
+        case ENAMETOOLONG:
+            message = messages::pathTooLong();
+            return true;
+        case ENOTDIR:
+            message = messages::pathNotFound();
+            return true;
+        case ENOENT:
+            message = isDirectory(directoryOf(path)) ? messages::fileNotFound()
+                                                     : messages::pathNotFound();
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string temporaryName() {
+    static thread_local std::mt19937_64 generator{std::random_device{}() ^
+                                                  static_cast<std::uint64_t>(::getpid())};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".vyxgen-";
+    for (int i = 0; i < 10; ++i) {
+        name += kLetters[generator() % (sizeof kLetters - 1)];
+    }
+    return name + ".tmp";
+}
+
+int descriptor(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
+}  // namespace
+
+void setFaultHook(FaultHook hook) {
+    faultHook = hook;
+}
+
+std::string systemErrorText(int code) {
+    char buffer[256];
+    // The GNU strerror_r returns its text, which may not be in the buffer; the POSIX one
+    // fills the buffer.
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+    return ::strerror_r(code, buffer, sizeof buffer);
+#else
+    if (::strerror_r(code, buffer, sizeof buffer) != 0) {
+        return "Error " + std::to_string(code);
+    }
+    return buffer;
+#endif
+}
+
+const std::uint16_t* ansiCodePageHighHalf() {
+    return kWindows1251HighHalf.data();
+}
+
+// --- InputFile -----------------------------------------------------------------------------
+
+InputFile::~InputFile() {
+    if (handle_ >= 0) {
+        ::close(descriptor(handle_));
+    }
+}
+
+Status InputFile::open(const std::string& path) {
+    path_ = path;
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return Status::failure(messages::invalidPath());
+    }
+    // Non-blocking, so that a FIFO cannot hold the open; it is refused just below.
+    int code = injectedFault(Operation::OpenInput);
+    int fd = -1;
+    if (code == 0) {
+        fd = retryOnInterrupt(
+            [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
+        code = fd < 0 ? errno : 0;
+    }
+    if (code != 0) {
+        std::string message;
+        if (!fixedPathMessage(code, path, message)) {
+            message = messages::cannotOpen(path, systemErrorText(code));
+        }
+        return Status::failure(message);
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool directory = S_ISDIR(status.st_mode);
+        ::close(fd);
+        return Status::failure(directory ? messages::cannotOpen(path, systemErrorText(EISDIR))
+                                         : messages::notRegularFile(path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    handle_ = fd;
+    return {};
+}
+
+std::int64_t InputFile::read(void* buffer, std::size_t capacity) {
+    int code = injectedFault(Operation::ReadInput);
+    if (code == 0) {
+        const ssize_t count =
+            retryOnInterrupt([&] { return ::read(descriptor(handle_), buffer, capacity); });
+        if (count >= 0) {
+            return count;
+        }
+        code = errno;
+    }
+    error_ = systemErrorText(code);
+    return -1;
+}
+
+bool InputFile::rewind() {
+    if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
+        error_ = systemErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+// --- AtomicFileWriter ----------------------------------------------------------------------
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+Status AtomicFileWriter::createFailure(int code) const {
+    std::string message;
+    if (!fixedPathMessage(code, targetPath_, message)) {
+        message = messages::cannotCreate(targetPath_, systemErrorText(code));
+    }
+    return Status::failure(message);
+}
+
+Status AtomicFileWriter::open(const std::string& targetPath) {
+    discard();
+    targetPath_ = targetPath;
+    keepMode_ = false;
+
+    struct stat existing;
+    if (::lstat(targetPath.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            return createFailure(EISDIR);
+        }
+        if (S_ISREG(existing.st_mode)) {
+            // A read-only card file stays as it is, as on systems where read-only binds even
+            // the administrator; the rename below could otherwise replace it.
+            if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                ::access(targetPath.c_str(), W_OK) != 0) {
+                return createFailure(EACCES);
+            }
+            keepMode_ = true;
+            mode_ = existing.st_mode & 07777;
+            owner_ = existing.st_uid;
+            group_ = existing.st_gid;
+        }
+        // A symbolic link (or anything else) in the card file's place is replaced by the new
+        // file, never written through.
+    } else if (errno != ENOENT) {
+        return createFailure(errno);
+    }
+
+    const std::string directory = directoryOf(targetPath);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = (directory == "/" ? "/" : directory + "/") + temporaryName();
+        int code = injectedFault(Operation::CreateTemporary);
+        int fd = -1;
+        if (code == 0) {
+            // 0666 less the umask: the mode an ordinary new file gets.
+            fd = retryOnInterrupt([&] {
+                return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            });
+            code = fd < 0 ? errno : 0;
+        }
+        if (code == EEXIST) {
+            continue;
+        }
+        if (code != 0) {
+            return createFailure(code);
+        }
+        temporaryPath_ = candidate;
+        handle_ = fd;
+        return {};
+    }
+    return createFailure(EEXIST);
+}
+
+Status AtomicFileWriter::write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size != 0) {
+        int code = injectedFault(Operation::WriteTemporary);
+        ssize_t count = -1;
+        if (code == 0) {
+            count = retryOnInterrupt([&] { return ::write(descriptor(handle_), bytes, size); });
+            code = count < 0 ? errno : (count == 0 ? ENOSPC : 0);
+        }
+        if (code != 0) {
+            return createFailure(code);
+        }
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return {};
+}
+
+Status AtomicFileWriter::commit() {
+    const int fd = descriptor(handle_);
+    if (keepMode_) {
+        // Keeping the owner works only for the administrator; others own what they write.
+        // The mode goes after it, since a change of owner may clear set-ID bits.
+        [[maybe_unused]] const int owned =
+            ::fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_));
+        int code = injectedFault(Operation::SetMode);
+        if (code == 0 && ::fchmod(fd, static_cast<mode_t>(mode_)) != 0) {
+            code = errno;
+        }
+        if (code != 0) {
+            return createFailure(code);
+        }
+    }
+    int code = injectedFault(Operation::SyncTemporary);
+    if (code == 0 && ::fsync(fd) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        return createFailure(code);
+    }
+    handle_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        return createFailure(errno);
+    }
+    code = injectedFault(Operation::Rename);
+    if (code == 0 && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        return createFailure(code);
+    }
+    temporaryPath_.clear();
+    // Make the rename itself durable. The card file is in place whatever this says.
+    const int directory = ::open(directoryOf(targetPath_).c_str(), O_RDONLY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return {};
+}
+
+void AtomicFileWriter::discard() {
+    if (handle_ >= 0) {
+        ::close(descriptor(handle_));
+        handle_ = -1;
+    }
+    if (!temporaryPath_.empty()) {
+        ::unlink(temporaryPath_.c_str());
+        temporaryPath_.clear();
+    }
+}
+
+}  // namespace vyx::platform

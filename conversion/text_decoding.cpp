@@ -1,0 +1,406 @@
+#include "text_decoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "file_messages.h"
+#include "platform.h"
+
+namespace vyx {
+
+namespace {
+
+constexpr std::size_t kRawChunk = 256 * 1024;
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+bool startsWith(const unsigned char* bytes, std::size_t size, const unsigned char* mark,
+                std::size_t markSize) {
+    return size >= markSize && std::memcmp(bytes, mark, markSize) == 0;
+}
+
+Status readFailure(const ByteSource& source, const std::string& displayName) {
+    return Status::failure(messages::cannotRead(displayName, source.error()));
+}
+
+// Reads until `buffer` holds `wanted` bytes or the source ends.
+std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t capacity,
+                         std::size_t wanted) {
+    std::size_t filled = 0;
+    while (filled < wanted) {
+        const std::int64_t count = source.read(buffer + filled, capacity - filled);
+        if (count < 0) {
+            return -1;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    return static_cast<std::int64_t>(filled);
+}
+
+}  // namespace
+
+std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid) {
+    invalid = false;
+    std::size_t i = 0;
+    while (i < size) {
+        // Plain ASCII goes eight bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080ULL) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= size) {
+            break;
+        }
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The well-formed sequences: the lead byte fixes the length and the range of the
+        // second byte, which rules out overlong forms, surrogates and values past U+10FFFF.
+        std::size_t length;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead == 0xE0) {
+            length = 3;
+            low = 0xA0;
+        } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+            length = 3;
+        } else if (lead == 0xED) {
+            length = 3;
+            high = 0x9F;
+        } else if (lead == 0xF0) {
+            length = 4;
+            low = 0x90;
+        } else if (lead >= 0xF1 && lead <= 0xF3) {
+            length = 4;
+        } else if (lead == 0xF4) {
+            length = 4;
+            high = 0x8F;
+        } else {
+            invalid = true;
+            return i;
+        }
+        if (i + 1 >= size) {
+            return i;
+        }
+        if (bytes[i + 1] < low || bytes[i + 1] > high) {
+            invalid = true;
+            return i;
+        }
+        for (std::size_t k = 2; k < length; ++k) {
+            if (i + k >= size) {
+                return i;
+            }
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                invalid = true;
+                return i;
+            }
+        }
+        i += length;
+    }
+    return size;
+}
+
+std::uint64_t utf16Length(const char* utf8, std::size_t size) {
+    // Every byte that is not a continuation byte starts a character of one unit; a four-byte
+    // lead adds the second unit of a surrogate pair.
+    std::uint64_t units = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    for (std::size_t i = 0; i < size; ++i) {
+        units += static_cast<unsigned>((bytes[i] & 0xC0) != 0x80) +
+                 static_cast<unsigned>(bytes[i] >= 0xF0);
+    }
+    return units;
+}
+
+Status inspectText(ByteSource& source, const std::string& displayName, TextInfo& info) {
+    info = TextInfo{};
+    std::vector<unsigned char> buffer(kRawChunk);
+    std::int64_t count = readAtLeast(source, buffer.data(), buffer.size(), 3);
+    if (count < 0) {
+        return readFailure(source, displayName);
+    }
+    std::size_t filled = static_cast<std::size_t>(count);
+
+    constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
+    constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
+    if (startsWith(buffer.data(), filled, kUtf8Mark, 3)) {
+        info.encoding = Encoding::Utf8;
+        info.markLength = 3;
+    } else if (startsWith(buffer.data(), filled, kLittleEndianMark, 2)) {
+        info.encoding = Encoding::Utf16LittleEndian;
+        info.markLength = 2;
+    } else if (startsWith(buffer.data(), filled, kBigEndianMark, 2)) {
+        info.encoding = Encoding::Utf16BigEndian;
+        info.markLength = 2;
+    }
+    const bool marked = info.markLength != 0;
+    const bool utf16 =
+        info.encoding == Encoding::Utf16LittleEndian || info.encoding == Encoding::Utf16BigEndian;
+
+    // Checked as UTF-8 while this holds: everything with the UTF-8 mark, and unmarked text
+    // until its first byte that is not valid UTF-8.
+    bool checkingUtf8 = !utf16;
+    std::uint64_t utf8Units = 0;
+    std::uint64_t total = filled;
+    std::size_t start = info.markLength;  // where unchecked bytes begin in the buffer
+    std::uint64_t bufferOffset = 0;       // file offset of buffer[0]
+    bool atEnd = false;
+    for (;;) {
+        if (checkingUtf8) {
+            bool invalid = false;
+            const std::size_t valid =
+                start + validUtf8Prefix(buffer.data() + start, filled - start, invalid);
+            utf8Units +=
+                utf16Length(reinterpret_cast<const char*>(buffer.data() + start), valid - start);
+            // A sequence cut off by the end of the text is as invalid as a wrong byte.
+            if (invalid || (atEnd && valid < filled)) {
+                if (marked) {
+                    return Status::failure(
+                        messages::invalidUtf8(displayName, bufferOffset + valid));
+                }
+                checkingUtf8 = false;
+                info.encoding = Encoding::AnsiCodePage;
+            } else {
+                // Keep a sequence cut off by the end of the buffer for the next round.
+                const std::size_t tail = filled - valid;
+                std::memmove(buffer.data(), buffer.data() + valid, tail);
+                bufferOffset += valid;
+                filled = tail;
+                start = 0;
+            }
+        }
+        if (!checkingUtf8) {
+            bufferOffset += filled;
+            filled = 0;
+            start = 0;
+        }
+        if (atEnd) {
+            break;
+        }
+        count = source.read(buffer.data() + filled, buffer.size() - filled);
+        if (count < 0) {
+            return readFailure(source, displayName);
+        }
+        atEnd = count == 0;
+        filled += static_cast<std::size_t>(count);
+        total += static_cast<std::uint64_t>(count);
+    }
+    info.byteCount = total;
+
+    const std::uint64_t textBytes = info.byteCount - info.markLength;
+    if (textBytes == 0) {
+        return Status::failure(messages::emptyWordList(displayName));
+    }
+    if (utf16) {
+        info.utf16Length = textBytes / 2 + textBytes % 2;
+    } else if (info.encoding == Encoding::Utf8) {
+        info.utf16Length = utf8Units;
+    } else {
+        info.utf16Length = textBytes;
+    }
+    return {};
+}
+
+TextDecoder::TextDecoder(ByteSource& source, const TextInfo& info, std::string displayName)
+    : source_(source), info_(info), displayName_(std::move(displayName)) {}
+
+std::size_t TextDecoder::fail(Status status) {
+    if (status_.ok()) {
+        status_ = std::move(status);
+    }
+    atEnd_ = true;
+    return 0;
+}
+
+std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
+    if (!started_) {
+        started_ = true;
+        remaining_ = info_.byteCount;
+        if (info_.markLength != 0) {
+            unsigned char mark[3];
+            const std::int64_t count =
+                readAtLeast(source_, mark, info_.markLength, info_.markLength);
+            if (count < 0) {
+                fail(readFailure(source_, displayName_));
+                return -1;
+            }
+            if (static_cast<std::size_t>(count) != info_.markLength) {
+                fail(Status::failure(messages::changedWhileReading(displayName_)));
+                return -1;
+            }
+            remaining_ -= info_.markLength;
+        }
+    }
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(capacity, remaining_));
+    if (wanted == 0) {
+        return finishInput() ? 0 : -1;
+    }
+    const std::int64_t count = source_.read(buffer, wanted);
+    if (count < 0) {
+        fail(readFailure(source_, displayName_));
+        return -1;
+    }
+    if (count == 0) {
+        // Shorter than the first pass saw.
+        fail(Status::failure(messages::changedWhileReading(displayName_)));
+        return -1;
+    }
+    remaining_ -= static_cast<std::uint64_t>(count);
+    return count;
+}
+
+bool TextDecoder::finishInput() {
+    // The first pass saw exactly this many bytes; more now means the file grew.
+    unsigned char probe;
+    const std::int64_t count = source_.read(&probe, 1);
+    if (count < 0) {
+        fail(readFailure(source_, displayName_));
+        return false;
+    }
+    if (count > 0) {
+        fail(Status::failure(messages::changedWhileReading(displayName_)));
+        return false;
+    }
+    return true;
+}
+
+std::size_t TextDecoder::decode(char* out, std::size_t capacity) {
+    if (atEnd_ || capacity < kMinimumCapacity) {
+        return 0;
+    }
+    switch (info_.encoding) {
+        case Encoding::Utf8:
+            return decodeUtf8(out, capacity);
+        case Encoding::Utf16LittleEndian:
+        case Encoding::Utf16BigEndian:
+            return decodeUtf16(out, capacity);
+        case Encoding::AnsiCodePage:
+            return decodeAnsi(out, capacity);
+    }
+    return 0;
+}
+
+std::size_t TextDecoder::decodeUtf8(char* out, std::size_t capacity) {
+    // Read straight into the output behind the bytes of a character cut off last time, and
+    // hand out only whole characters.
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    for (;;) {
+        std::memcpy(bytes, carry_, carryLength_);
+        const std::int64_t count = readRaw(bytes + carryLength_, capacity - carryLength_);
+        if (count < 0) {
+            return 0;
+        }
+        if (count == 0) {
+            atEnd_ = true;
+            if (carryLength_ != 0) {
+                return fail(Status::failure(messages::changedWhileReading(displayName_)));
+            }
+            return 0;
+        }
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        bool invalid = false;
+        const std::size_t valid = validUtf8Prefix(bytes, filled, invalid);
+        if (invalid) {
+            return fail(Status::failure(messages::changedWhileReading(displayName_)));
+        }
+        carryLength_ = filled - valid;
+        std::memcpy(carry_, bytes + valid, carryLength_);
+        if (valid != 0) {
+            return valid;
+        }
+    }
+}
+
+std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
+    // Each two-byte unit becomes at most three bytes of UTF-8 (a pair of units four).
+    const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 4) / 3 * 2);
+    raw_.resize(kRawChunk + 2);
+    const bool littleEndian = info_.encoding == Encoding::Utf16LittleEndian;
+    for (;;) {
+        std::memcpy(raw_.data(), carry_, carryLength_);
+        const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
+        if (count < 0) {
+            return 0;
+        }
+        char* cursor = out;
+        if (count == 0) {
+            atEnd_ = true;
+            // An unpaired high surrogate or an odd final byte: one replacement each.
+            if (pendingHighSurrogate_ != 0) {
+                cursor = appendUtf8(cursor, kReplacement);
+            }
+            if (carryLength_ != 0) {
+                cursor = appendUtf8(cursor, kReplacement);
+            }
+            pendingHighSurrogate_ = 0;
+            carryLength_ = 0;
+            return static_cast<std::size_t>(cursor - out);
+        }
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        const std::size_t whole = filled & ~static_cast<std::size_t>(1);
+        for (std::size_t i = 0; i < whole; i += 2) {
+            const unsigned unit =
+                littleEndian ? (raw_[i] | (raw_[i + 1] << 8)) : ((raw_[i] << 8) | raw_[i + 1]);
+            if (pendingHighSurrogate_ != 0) {
+                if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                    const std::uint32_t codePoint =
+                        0x10000 + ((pendingHighSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+                    cursor = appendUtf8(cursor, codePoint);
+                    pendingHighSurrogate_ = 0;
+                    continue;
+                }
+                cursor = appendUtf8(cursor, kReplacement);
+                pendingHighSurrogate_ = 0;
+            }
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                pendingHighSurrogate_ = unit;
+            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                cursor = appendUtf8(cursor, kReplacement);
+            } else {
+                cursor = appendUtf8(cursor, unit);
+            }
+        }
+        carryLength_ = filled - whole;
+        if (carryLength_ != 0) {
+            carry_[0] = raw_[whole];
+        }
+        if (cursor != out) {
+            return static_cast<std::size_t>(cursor - out);
+        }
+    }
+}
+
+std::size_t TextDecoder::decodeAnsi(char* out, std::size_t capacity) {
+    const std::uint16_t* highHalf = platform::ansiCodePageHighHalf();
+    const std::size_t rawCapacity = std::min(kRawChunk, capacity / 3);
+    raw_.resize(kRawChunk);
+    const std::int64_t count = readRaw(raw_.data(), rawCapacity);
+    if (count <= 0) {
+        atEnd_ = true;
+        return 0;
+    }
+    char* cursor = out;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        const unsigned char byte = raw_[i];
+        if (byte < 0x80) {
+            *cursor++ = static_cast<char>(byte);
+        } else {
+            cursor = appendUtf8(cursor, highHalf[byte - 0x80]);
+        }
+    }
+    return static_cast<std::size_t>(cursor - out);
+}
+
+}  // namespace vyx

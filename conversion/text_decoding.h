@@ -1,0 +1,95 @@
+#pragma once
+
+// Turning the word list's bytes into text. Every encoding is decoded to UTF-8, the form the
+// walk and the card file use; lengths are counted in UTF-16 code units, the unit in which the
+// word list's length and reading position are expressed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "byte_source.h"
+#include "status.h"
+
+namespace vyx {
+
+enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, AnsiCodePage };
+
+struct TextInfo {
+    Encoding encoding = Encoding::Utf8;
+    std::size_t markLength = 0;     // bytes of the byte-order mark, 0 without one
+    std::uint64_t byteCount = 0;    // all bytes of the word list, the mark included
+    std::uint64_t utf16Length = 0;  // UTF-16 code units of the decoded text
+};
+
+// The first pass: reads the whole source once to choose the encoding (by the mark; without
+// one, UTF-8 when every byte is valid UTF-8, otherwise the ANSI code page) and to measure the
+// text. Fails on an empty text, on invalid UTF-8 under the UTF-8 mark, and on read errors.
+Status inspectText(ByteSource& source, const std::string& displayName, TextInfo& info);
+
+// The second pass: decodes the source, from its first byte, into UTF-8 in caller-sized
+// pieces. Unpaired UTF-16 surrogates and a final odd byte become U+FFFD. A source whose bytes
+// no longer match what inspectText() saw fails with a message saying it changed.
+class TextDecoder {
+public:
+    // The smallest capacity decode() accepts.
+    static constexpr std::size_t kMinimumCapacity = 16;
+
+    TextDecoder(ByteSource& source, const TextInfo& info, std::string displayName);
+
+    // Writes up to `capacity` bytes of UTF-8, always whole characters. Returns the count; 0
+    // at the end of the text or on failure (then status() says which).
+    std::size_t decode(char* out, std::size_t capacity);
+    const Status& status() const { return status_; }
+
+private:
+    std::int64_t readRaw(unsigned char* buffer, std::size_t capacity);
+    bool finishInput();
+    std::size_t decodeUtf8(char* out, std::size_t capacity);
+    std::size_t decodeUtf16(char* out, std::size_t capacity);
+    std::size_t decodeAnsi(char* out, std::size_t capacity);
+    std::size_t fail(Status status);
+
+    ByteSource& source_;
+    TextInfo info_;
+    std::string displayName_;
+    Status status_;
+    bool started_ = false;
+    bool atEnd_ = false;
+    std::uint64_t remaining_ = 0;  // bytes still expected from the source
+    std::vector<unsigned char> raw_;
+    unsigned char carry_[4] = {};
+    std::size_t carryLength_ = 0;
+    unsigned pendingHighSurrogate_ = 0;
+};
+
+// The UTF-16 length of a piece of valid UTF-8.
+std::uint64_t utf16Length(const char* utf8, std::size_t size);
+
+// Where a piece of UTF-8 stops being valid. Returns the length of its longest prefix of whole
+// valid characters; `invalid` tells whether the byte there starts an invalid sequence (true)
+// or a sequence cut off by the end of the piece (false).
+std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid);
+
+// Appends the UTF-8 form of a code point.
+inline char* appendUtf8(char* out, std::uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        *out++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace vyx

@@ -1,0 +1,236 @@
+#include "word_list_walker.h"
+
+#include <cstring>
+
+namespace vyx {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The first CR or LF, or `size`. Eight bytes at a time: TAB, LF and CR are all below 0x0E,
+// and words of ordinary text have no byte below that.
+std::size_t findLineEnd(const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                if (isLineEnd(bytes[k])) {
+                    return k;
+                }
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        if (isLineEnd(bytes[i])) {
+            return i;
+        }
+    }
+    return size;
+}
+
+std::size_t findTab(const char* bytes, std::size_t size) {
+    const void* tab = std::memchr(bytes, '\t', size);
+    return tab == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(tab) - bytes);
+}
+
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0xC0) {
+        return 1;
+    }
+    if (lead < 0xE0) {
+        return 2;
+    }
+    return lead < 0xF0 ? 3 : 4;
+}
+
+// Where the first character that is neither a blank nor a control character starts, or
+// `text.size()` when there is none.
+std::size_t firstVisible(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            if (lead > 0x20 && lead != 0x7F) {
+                return i;
+            }
+            ++i;
+            continue;
+        }
+        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+        if (!(lead == 0xC2 && i + 1 < text.size() &&
+              static_cast<unsigned char>(text[i + 1]) <= 0x9F)) {
+            return i;
+        }
+        i += 2;
+    }
+    return i;
+}
+
+}  // namespace
+
+WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
+                               ProgressObserver* progress)
+    : decoder_(decoder), handler_(handler), progress_(progress), buffer_(kBufferSize) {}
+
+bool WordListWalker::fill() {
+    if (atEnd_) {
+        return false;
+    }
+    if (begin_ != 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    const std::size_t count = decoder_.decode(buffer_.data() + end_, buffer_.size() - end_);
+    if (count == 0) {
+        atEnd_ = true;
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+void WordListWalker::ensure(std::size_t count) {
+    while (end_ - begin_ < count && fill()) {
+    }
+}
+
+void WordListWalker::consume(std::size_t count) {
+    consumedUnits_ += utf16Length(buffer_.data() + begin_, count);
+    offset_ += count;
+    begin_ += count;
+}
+
+void WordListWalker::consumeLineEnd() {
+    // CR LF, a lone CR and a lone LF each end a line; after a CR only an LF is passed over.
+    const bool carriageReturn = buffer_[begin_] == '\r';
+    consume(1);
+    if (carriageReturn) {
+        ensure(1);
+        if (begin_ != end_ && buffer_[begin_] == '\n') {
+            consume(1);
+        }
+    }
+}
+
+bool WordListWalker::moreThanOneUnitRemains() {
+    // Five bytes hold at least two characters; fewer can be a single one of one unit.
+    ensure(5);
+    const std::size_t available = end_ - begin_;
+    if (available == 0) {
+        return false;
+    }
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(buffer_[begin_]));
+    return !(available == length && length < 4);
+}
+
+bool WordListWalker::takeField(std::string& field, Delimiter delimiter) {
+    for (;;) {
+        if (begin_ == end_ && !fill()) {
+            return false;
+        }
+        const char* bytes = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        const std::size_t length =
+            delimiter == Delimiter::Tab ? findTab(bytes, size) : findLineEnd(bytes, size);
+        if (field.size() + length > kMaxFieldBytes) {
+            tooLong_ = true;
+            return false;
+        }
+        field.append(bytes, length);
+        consume(length);
+        if (length < size) {
+            return true;
+        }
+    }
+}
+
+WalkResult WordListWalker::walk() {
+    WalkResult result;
+    auto stopped = [&](WalkResult::Kind kind, std::uint64_t offset) {
+        result.kind = decoder_.status().ok() ? kind : WalkResult::Kind::Failed;
+        result.offset = offset;
+        return result;
+    };
+
+    if (takeField(name_, Delimiter::LineEnd)) {
+        consumeLineEnd();
+    } else if (tooLong_) {
+        return stopped(WalkResult::Kind::LineTooLong, 0);
+    }
+    if (!decoder_.status().ok()) {
+        return stopped(WalkResult::Kind::Failed, 0);
+    }
+    handler_.nameRead(name_);
+
+    while (moreThanOneUnitRemains()) {
+        const std::uint64_t lineStart = offset_;
+        word_.clear();
+        translation_.clear();
+        if (!takeField(word_, Delimiter::Tab)) {
+            if (tooLong_) {
+                return stopped(WalkResult::Kind::LineTooLong, lineStart);
+            }
+            // The rest of the text holds no TAB: blank lines, a final Ctrl-Z or padding are
+            // let go; anything else is a line the user has to fix.
+            const std::size_t visible = firstVisible(word_);
+            if (visible == word_.size()) {
+                break;
+            }
+            return stopped(WalkResult::Kind::MissingTab, lineStart + visible);
+        }
+        consume(1);  // the TAB
+        if (takeField(translation_, Delimiter::LineEnd)) {
+            consumeLineEnd();
+        } else if (tooLong_) {
+            return stopped(WalkResult::Kind::LineTooLong, lineStart);
+        }
+        if (!decoder_.status().ok()) {
+            break;
+        }
+        handler_.cardRead(word_, translation_);
+        ++result.cardCount;
+        if (progress_ != nullptr) {
+            progress_->positionChanged(consumedUnits_ + 1);
+            if (progress_->cancelRequested()) {
+                return stopped(WalkResult::Kind::Cancelled, 0);
+            }
+        }
+    }
+    return stopped(WalkResult::Kind::Finished, 0);
+}
+
+std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset) {
+    std::vector<char> buffer(kBufferSize);
+    std::uint64_t line = 1;
+    std::uint64_t position = 0;
+    bool afterCarriageReturn = false;
+    while (position < offset) {
+        const std::size_t count = decoder.decode(buffer.data(), buffer.size());
+        if (count == 0) {
+            break;
+        }
+        const std::size_t used =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, offset - position));
+        for (std::size_t i = 0; i < used; ++i) {
+            const char c = buffer[i];
+            if (c == '\r' || (c == '\n' && !afterCarriageReturn)) {
+                ++line;
+            }
+            afterCarriageReturn = c == '\r';
+        }
+        position += used;
+    }
+    return line;
+}
+
+}  // namespace vyx

@@ -1,0 +1,69 @@
+#pragma once
+
+// Walking the decoded text of a word list: the card-list name up to the first line end, then
+// card lines of a word up to a TAB (across line ends) and a translation up to a line end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+#include "text_decoding.h"
+#include "word_list.h"
+
+namespace vyx {
+
+struct WalkResult {
+    enum class Kind {
+        Finished,
+        MissingTab,   // text without a TAB remains; `offset` is its first visible character
+        LineTooLong,  // a field outgrew kMaxFieldBytes; `offset` is where the field starts
+        Cancelled,
+        Failed,  // the decoder failed; its status says why
+    };
+    Kind kind = Kind::Finished;
+    std::uint64_t offset = 0;  // in bytes of the decoded UTF-8 text
+    std::uint64_t cardCount = 0;
+};
+
+class WordListWalker {
+public:
+    // No single name, word or translation may be longer than this, so that a word list
+    // without line ends or TABs cannot exhaust the memory.
+    static constexpr std::size_t kMaxFieldBytes = std::size_t{512} << 20;
+
+    WordListWalker(TextDecoder& decoder, WordListHandler& handler, ProgressObserver* progress);
+
+    WalkResult walk();
+
+private:
+    bool fill();
+    void ensure(std::size_t count);
+    void consume(std::size_t count);
+    void consumeLineEnd();
+    bool moreThanOneUnitRemains();
+    enum class Delimiter { Tab, LineEnd };
+    // Appends the text up to the delimiter to `field`; true when the delimiter was found.
+    bool takeField(std::string& field, Delimiter delimiter);
+
+    TextDecoder& decoder_;
+    WordListHandler& handler_;
+    ProgressObserver* progress_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;  // next byte to read
+    std::size_t end_ = 0;    // end of the decoded bytes in the buffer
+    bool atEnd_ = false;
+    bool tooLong_ = false;
+    std::uint64_t offset_ = 0;         // decoded bytes consumed
+    std::uint64_t consumedUnits_ = 0;  // UTF-16 code units consumed
+    std::string name_;
+    std::string word_;
+    std::string translation_;
+};
+
+// The line (counting from 1) on which the decoded byte at `offset` stands; CR LF, a lone CR
+// and a lone LF each end a line. Decodes the text anew from its start.
+std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset);
+
+}  // namespace vyx
