@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds the project in build/ (or the folder given).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"

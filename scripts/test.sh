@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the suite, the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzing corpus and a bounded fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh "${VYX_FUZZ_SECONDS:-60}"
