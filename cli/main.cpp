@@ -14,8 +14,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 #define isatty _isatty
 #define fileno _fileno
 #else

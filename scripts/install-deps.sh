@@ -8,6 +8,7 @@ packages=(
     libgtest-dev
     qt6-base-dev libgl-dev fonts-dejavu-core
     libexpat1-dev clang libclang-rt-14-dev
+    g++-mingw-w64-x86-64-posix
     xvfb xauth
 )
 

@@ -6,5 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash scripts/build-windows.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh "${VYX_FUZZ_SECONDS:-60}"
