@@ -1,6 +1,7 @@
 #include "card_document.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace vyx {
@@ -39,6 +40,81 @@ constexpr ByteTable specialBytes(bool quote) {
 constexpr ByteTable kAttributeSpecial = specialBytes(true);
 constexpr ByteTable kElementSpecial = specialBytes(false);
 
+char* copy(char* out, std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
+// The replacement for the special byte at `text[i]`, and how many bytes of `text` it stands
+// for.
+std::string_view replacementAt(std::string_view text, std::size_t i, std::size_t& consumed) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    consumed = 1;
+    switch (bytes[i]) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        case 0xEF:
+            if (i + 2 < text.size() && bytes[i + 1] == 0xBF && (bytes[i + 2] & 0xFE) == 0xBE) {
+                consumed = 3;
+                return kReplacementCharacter;
+            }
+            return text.substr(i, 1);
+        default:
+            return kReplacementCharacter;
+    }
+}
+
+// Whether any of eight bytes may need escaping: one below 0x20 or one of " & < > and EF. May
+// say yes for a word that needs nothing, never no for one that does.
+bool mayNeedEscaping(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    auto hasByte = [&](unsigned char value) {
+        const std::uint64_t difference = word ^ (kOnes * value);
+        return (difference - kOnes) & ~difference;
+    };
+    const std::uint64_t below = (word - kOnes * 0x20) & ~word;
+    return ((below | hasByte('"') | hasByte('&') | hasByte('<') | hasByte('>') | hasByte(0xEF)) &
+            kHigh) != 0;
+}
+
+// Copies `text` escaped to `out`, which has room for kMaxEscape bytes for each of its bytes.
+char* escape(char* out, std::string_view text, const ByteTable& special) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Eight plain bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (mayNeedEscaping(word)) {
+                break;
+            }
+            std::memcpy(out, &word, 8);
+            out += 8;
+            i += 8;
+        }
+        const std::size_t stop = std::min(size, i + 8);
+        while (i < stop) {
+            if (!special[bytes[i]]) {
+                *out++ = static_cast<char>(bytes[i++]);
+                continue;
+            }
+            std::size_t consumed;
+            out = copy(out, replacementAt(text, i, consumed));
+            i += consumed;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 CardDocumentBuilder::CardDocumentBuilder(OutputSink& sink, SideOrder order)
@@ -53,10 +129,26 @@ void CardDocumentBuilder::nameRead(std::string_view name) {
 
 void CardDocumentBuilder::cardRead(std::string_view word, std::string_view translation) {
     const bool normal = order_ == SideOrder::Normal;
+    const std::string_view first = normal ? word : translation;
+    const std::string_view second = normal ? translation : word;
+    // An ordinary card fits the buffer whatever its escaping: one check for all of it.
+    const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() +
+                                (first.size() + second.size()) * kMaxEscape;
+    if (largest <= buffer_.size()) {
+        reserve(largest);
+        char* out = buffer_.data() + used_;
+        out = copy(out, kCardStart);
+        out = escape(out, first, kElementSpecial);
+        out = copy(out, kBetweenSides);
+        out = escape(out, second, kElementSpecial);
+        out = copy(out, kCardEnd);
+        used_ = static_cast<std::size_t>(out - buffer_.data());
+        return;
+    }
     put(kCardStart);
-    putEscaped(normal ? word : translation, Context::Element);
+    putEscaped(first, Context::Element);
     put(kBetweenSides);
-    putEscaped(normal ? translation : word, Context::Element);
+    putEscaped(second, Context::Element);
     put(kCardEnd);
 }
 
@@ -90,51 +182,21 @@ void CardDocumentBuilder::put(std::string_view bytes) {
 }
 
 void CardDocumentBuilder::putEscaped(std::string_view text, Context context) {
+    // Long texts go through the buffer in pieces; a piece never ends inside a character, so
+    // U+FFFE and U+FFFF are always seen whole.
     const ByteTable& special = context == Context::Attribute ? kAttributeSpecial : kElementSpecial;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const std::size_t runStart = i;
-        while (i < size && !special[bytes[i]]) {
-            ++i;
+    const std::size_t pieceSize = buffer_.size() / kMaxEscape;
+    while (!text.empty()) {
+        std::size_t size = std::min(text.size(), pieceSize);
+        for (int back = 0; back < 3 && size < text.size() &&
+                           (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80;
+             ++back) {
+            --size;
         }
-        put(text.substr(runStart, i - runStart));
-        if (i == size) {
-            break;
-        }
-        reserve(kMaxEscape);
-        const unsigned char byte = bytes[i];
-        std::string_view replacement;
-        std::size_t consumed = 1;
-        switch (byte) {
-            case '&':
-                replacement = "&amp;";
-                break;
-            case '<':
-                replacement = "&lt;";
-                break;
-            case '>':
-                replacement = "&gt;";
-                break;
-            case '"':
-                replacement = "&quot;";
-                break;
-            case 0xEF:
-                if (i + 2 < size && bytes[i + 1] == 0xBF && (bytes[i + 2] & 0xFE) == 0xBE) {
-                    replacement = kReplacementCharacter;
-                    consumed = 3;
-                } else {
-                    replacement = text.substr(i, 1);
-                }
-                break;
-            default:
-                replacement = kReplacementCharacter;
-                break;
-        }
-        std::memcpy(buffer_.data() + used_, replacement.data(), replacement.size());
-        used_ += replacement.size();
-        i += consumed;
+        reserve(size * kMaxEscape);
+        used_ = static_cast<std::size_t>(
+            escape(buffer_.data() + used_, text.substr(0, size), special) - buffer_.data());
+        text.remove_prefix(size);
     }
 }
 

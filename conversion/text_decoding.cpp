@@ -42,25 +42,32 @@ std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t 
 
 }  // namespace
 
-std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid) {
+std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid,
+                            std::uint64_t& units) {
     invalid = false;
+    std::uint64_t counted = 0;
     std::size_t i = 0;
     while (i < size) {
-        // Plain ASCII goes eight bytes at a time.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if (word & 0x8080808080808080ULL) {
-                break;
-            }
-            i += 8;
-        }
-        if (i >= size) {
-            break;
-        }
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
+            // Plain ASCII goes eight bytes at a time.
             ++i;
+            ++counted;
+            while (i + 8 <= size) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                if (word & 0x8080808080808080ULL) {
+                    break;
+                }
+                i += 8;
+                counted += 8;
+            }
+            continue;
+        }
+        // Two-byte characters (Cyrillic among them) first, as the common case.
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            i += 2;
+            ++counted;
             continue;
         }
         // The well-formed sequences: the lead byte fixes the length and the range of the
@@ -88,27 +95,35 @@ std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& 
             high = 0x8F;
         } else {
             invalid = true;
-            return i;
+            break;
         }
         if (i + 1 >= size) {
-            return i;
+            break;
         }
         if (bytes[i + 1] < low || bytes[i + 1] > high) {
             invalid = true;
-            return i;
+            break;
         }
-        for (std::size_t k = 2; k < length; ++k) {
-            if (i + k >= size) {
-                return i;
-            }
+        std::size_t k = 2;
+        for (; k < length && i + k < size; ++k) {
             if ((bytes[i + k] & 0xC0) != 0x80) {
                 invalid = true;
-                return i;
+                break;
             }
         }
+        if (invalid || k < length) {
+            break;
+        }
         i += length;
+        counted += length == 4 ? 2 : 1;
     }
-    return size;
+    units += counted;
+    return i;
+}
+
+std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid) {
+    std::uint64_t units = 0;
+    return validUtf8Prefix(bytes, size, invalid, units);
 }
 
 std::uint64_t utf16Length(const char* utf8, std::size_t size) {
@@ -123,6 +138,40 @@ std::uint64_t utf16Length(const char* utf8, std::size_t size) {
     return units;
 }
 
+void ContentChecksum::add(const unsigned char* bytes, std::size_t size) {
+    length_ += size;
+    if (partialLength_ != 0) {
+        const std::size_t count = std::min(size, 8 - partialLength_);
+        std::memcpy(partial_ + partialLength_, bytes, count);
+        partialLength_ += count;
+        bytes += count;
+        size -= count;
+        if (partialLength_ < 8) {
+            return;
+        }
+        std::uint64_t word;
+        std::memcpy(&word, partial_, 8);
+        addWord(word);
+        partialLength_ = 0;
+    }
+    for (; size >= 8; bytes += 8, size -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        addWord(word);
+    }
+    std::memcpy(partial_, bytes, size);
+    partialLength_ = size;
+}
+
+std::uint64_t ContentChecksum::value() const {
+    ContentChecksum last = *this;
+    std::uint64_t word = 0;
+    std::memcpy(&word, partial_, partialLength_);
+    last.addWord(word);
+    last.addWord(length_);
+    return last.sum_ ^ (last.sumOfSums_ * 0x9E3779B97F4A7C15ULL);
+}
+
 Status inspectText(ByteSource& source, const std::string& displayName, TextInfo& info) {
     info = TextInfo{};
     std::vector<unsigned char> buffer(kRawChunk);
@@ -131,6 +180,8 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
         return readFailure(source, displayName);
     }
     std::size_t filled = static_cast<std::size_t>(count);
+    ContentChecksum checksum;
+    checksum.add(buffer.data(), filled);
 
     constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
     constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
@@ -193,10 +244,12 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
             return readFailure(source, displayName);
         }
         atEnd = count == 0;
+        checksum.add(buffer.data() + filled, static_cast<std::size_t>(count));
         filled += static_cast<std::size_t>(count);
         total += static_cast<std::uint64_t>(count);
     }
     info.byteCount = total;
+    info.checksum = checksum.value();
 
     const std::uint64_t textBytes = info.byteCount - info.markLength;
     if (textBytes == 0) {
@@ -235,6 +288,7 @@ std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
                 fail(readFailure(source_, displayName_));
                 return -1;
             }
+            checksum_.add(mark, static_cast<std::size_t>(count));
             if (static_cast<std::size_t>(count) != info_.markLength) {
                 fail(Status::failure(messages::changedWhileReading(displayName_)));
                 return -1;
@@ -258,18 +312,19 @@ std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
         return -1;
     }
     remaining_ -= static_cast<std::uint64_t>(count);
+    checksum_.add(buffer, static_cast<std::size_t>(count));
     return count;
 }
 
 bool TextDecoder::finishInput() {
-    // The first pass saw exactly this many bytes; more now means the file grew.
+    // The first pass saw exactly these bytes; more, or others, mean the file changed.
     unsigned char probe;
     const std::int64_t count = source_.read(&probe, 1);
     if (count < 0) {
         fail(readFailure(source_, displayName_));
         return false;
     }
-    if (count > 0) {
+    if (count > 0 || checksum_.value() != info_.checksum) {
         fail(Status::failure(messages::changedWhileReading(displayName_)));
         return false;
     }
@@ -293,8 +348,9 @@ std::size_t TextDecoder::decode(char* out, std::size_t capacity) {
 }
 
 std::size_t TextDecoder::decodeUtf8(char* out, std::size_t capacity) {
-    // Read straight into the output behind the bytes of a character cut off last time, and
-    // hand out only whole characters.
+    // The first pass has validated these bytes and the checksum tells at the end whether
+    // they are still the same, so they are passed on as read: straight into the output,
+    // behind the bytes of a character cut off last time, handing out whole characters only.
     auto* bytes = reinterpret_cast<unsigned char*>(out);
     for (;;) {
         std::memcpy(bytes, carry_, carryLength_);
@@ -310,15 +366,24 @@ std::size_t TextDecoder::decodeUtf8(char* out, std::size_t capacity) {
             return 0;
         }
         const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
-        bool invalid = false;
-        const std::size_t valid = validUtf8Prefix(bytes, filled, invalid);
-        if (invalid) {
-            return fail(Status::failure(messages::changedWhileReading(displayName_)));
+        std::size_t whole = filled;
+        for (std::size_t back = 1; back <= 3 && back <= filled; ++back) {
+            const unsigned char byte = bytes[filled - back];
+            if ((byte & 0xC0) == 0x80) {
+                continue;
+            }
+            if (byte >= 0xC0) {
+                const std::size_t length = byte < 0xE0 ? 2 : (byte < 0xF0 ? 3 : 4);
+                if (length > back) {
+                    whole = filled - back;
+                }
+            }
+            break;
         }
-        carryLength_ = filled - valid;
-        std::memcpy(carry_, bytes + valid, carryLength_);
-        if (valid != 0) {
-            return valid;
+        carryLength_ = filled - whole;
+        std::memcpy(carry_, bytes + whole, carryLength_);
+        if (whole != 0) {
+            return whole;
         }
     }
 }

@@ -16,11 +16,32 @@ namespace vyx {
 
 enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, AnsiCodePage };
 
+// A running checksum of the word list's bytes, by which the second pass knows that it read
+// what the first pass saw.
+class ContentChecksum {
+public:
+    void add(const unsigned char* bytes, std::size_t size);
+    std::uint64_t value() const;
+
+private:
+    void addWord(std::uint64_t word) {
+        sum_ += word;
+        sumOfSums_ += sum_;
+    }
+
+    std::uint64_t sum_ = 0;
+    std::uint64_t sumOfSums_ = 0;
+    std::uint64_t length_ = 0;
+    unsigned char partial_[8] = {};
+    std::size_t partialLength_ = 0;
+};
+
 struct TextInfo {
     Encoding encoding = Encoding::Utf8;
     std::size_t markLength = 0;     // bytes of the byte-order mark, 0 without one
     std::uint64_t byteCount = 0;    // all bytes of the word list, the mark included
     std::uint64_t utf16Length = 0;  // UTF-16 code units of the decoded text
+    std::uint64_t checksum = 0;     // of all its bytes, see ContentChecksum
 };
 
 // The first pass: reads the whole source once to choose the encoding (by the mark; without
@@ -58,6 +79,7 @@ private:
     bool started_ = false;
     bool atEnd_ = false;
     std::uint64_t remaining_ = 0;  // bytes still expected from the source
+    ContentChecksum checksum_;
     std::vector<unsigned char> raw_;
     unsigned char carry_[4] = {};
     std::size_t carryLength_ = 0;
@@ -69,8 +91,11 @@ std::uint64_t utf16Length(const char* utf8, std::size_t size);
 
 // Where a piece of UTF-8 stops being valid. Returns the length of its longest prefix of whole
 // valid characters; `invalid` tells whether the byte there starts an invalid sequence (true)
-// or a sequence cut off by the end of the piece (false).
+// or a sequence cut off by the end of the piece (false). The second form adds the prefix's
+// UTF-16 length to `units`.
 std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid);
+std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid,
+                            std::uint64_t& units);
 
 // Appends the UTF-8 form of a code point.
 inline char* appendUtf8(char* out, std::uint32_t codePoint) {

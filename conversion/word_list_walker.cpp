@@ -86,6 +86,8 @@ bool WordListWalker::fill() {
         return false;
     }
     if (begin_ != 0) {
+        countUnits();
+        counted_ = 0;
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
@@ -105,9 +107,13 @@ void WordListWalker::ensure(std::size_t count) {
 }
 
 void WordListWalker::consume(std::size_t count) {
-    consumedUnits_ += utf16Length(buffer_.data() + begin_, count);
     offset_ += count;
     begin_ += count;
+}
+
+void WordListWalker::countUnits() {
+    consumedUnits_ += utf16Length(buffer_.data() + counted_, begin_ - counted_);
+    counted_ = begin_;
 }
 
 void WordListWalker::consumeLineEnd() {
@@ -200,6 +206,7 @@ WalkResult WordListWalker::walk() {
         handler_.cardRead(word_, translation_);
         ++result.cardCount;
         if (progress_ != nullptr) {
+            countUnits();
             progress_->positionChanged(consumedUnits_ + 1);
             if (progress_->cancelRequested()) {
                 return stopped(WalkResult::Kind::Cancelled, 0);

@@ -41,6 +41,8 @@ private:
     bool fill();
     void ensure(std::size_t count);
     void consume(std::size_t count);
+    // Brings consumedUnits_ up to the reading position.
+    void countUnits();
     void consumeLineEnd();
     bool moreThanOneUnitRemains();
     enum class Delimiter { Tab, LineEnd };
@@ -51,8 +53,9 @@ private:
     WordListHandler& handler_;
     ProgressObserver* progress_;
     std::vector<char> buffer_;
-    std::size_t begin_ = 0;  // next byte to read
-    std::size_t end_ = 0;    // end of the decoded bytes in the buffer
+    std::size_t begin_ = 0;    // next byte to read
+    std::size_t end_ = 0;      // end of the decoded bytes in the buffer
+    std::size_t counted_ = 0;  // bytes before this are counted in consumedUnits_
     bool atEnd_ = false;
     bool tooLong_ = false;
     std::uint64_t offset_ = 0;         // decoded bytes consumed
