@@ -1,0 +1,454 @@
+// Drives the main window through its real controls, found by object name, with Qt Test's
+// mouse and key events. Each test starts the window in a fresh directory of its own.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "DirectoryListBox.h"
+#include "FileListBox.h"
+#include "Unit1.h"
+
+namespace {
+
+// The application title of this test program, by the rule for the executable's name
+// ("ui_window_tests").
+const QString kTitle = QStringLiteral("Ui_window_tests");
+
+const QByteArray kWordList =
+    "\xEF\xBB\xBF"
+    "Карточки\r\n"
+    "собака\tdog\r\n"
+    "кот\tcat\r\n";
+
+const QByteArray kNormalCards =
+    "\xEF\xBB\xBF"
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"Карточки\">\n\t"
+    "<card sides=\"2\">\n\t\t"
+    "<side type=\"txt\">собака</side>\n\t\t<side type=\"txt\">dog</side>\n\t\t</card>\n\t"
+    "<card sides=\"2\">\n\t\t"
+    "<side type=\"txt\">кот</side>\n\t\t<side type=\"txt\">cat</side>\n\t\t</card>\n\t"
+    "</cardlist>";
+
+const QByteArray kReverseCards =
+    "\xEF\xBB\xBF"
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"Карточки\">\n\t"
+    "<card sides=\"2\">\n\t\t"
+    "<side type=\"txt\">dog</side>\n\t\t<side type=\"txt\">собака</side>\n\t\t</card>\n\t"
+    "<card sides=\"2\">\n\t\t"
+    "<side type=\"txt\">cat</side>\n\t\t<side type=\"txt\">кот</side>\n\t\t</card>\n\t"
+    "</cardlist>";
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+// Where to click on the entry `text` of `list`; a null point when there is no such entry.
+QPoint entryPoint(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    if (found.size() != 1) {
+        return {};
+    }
+    list->scrollToItem(found.first());
+    return list->visualItemRect(found.first()).center();
+}
+
+// Closes the next modal message box that opens, with its OK button, noting what it showed.
+class MessageBoxWatcher : public QObject {
+public:
+    MessageBoxWatcher() {
+        connect(&timer_, &QTimer::timeout, this, &MessageBoxWatcher::look);
+        timer_.start(10);
+    }
+
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    bool hasOk = false;
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        timer_.stop();
+        seen = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = static_cast<int>(box->buttons().size());
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        hasOk = ok != nullptr;
+        if (ok != nullptr) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer timer_;
+};
+
+enum class Breakage { WordListRemoved, CardFileIsADirectory, LineWithoutTab };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Breakage)
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { startDirectory_ = QDir::currentPath(); }
+    void init();
+    void cleanup();
+
+    void startsInTheCurrentDirectory();
+    void openingADirectoryRefillsTheFileList_data();
+    void openingADirectoryRefillsTheFileList();
+    void aDirectoryThatCannotBeOpenedLeavesTheListsAsTheyWere();
+    void selectingAFileConvertsNothing();
+    void createWritesTheCardFile_data();
+    void createWritesTheCardFile();
+    void createWithoutASelectedFileShowsTheErrorBox();
+    void aFailingRunShowsItsMessage_data();
+    void aFailingRunShowsItsMessage();
+    void closingDuringARunCancelsIt();
+    void fileListShowsOnlyTextFiles();
+
+private:
+    template <typename T>
+    T* control(const char* name) const {
+        return form_->findChild<T*>(QLatin1String(name));
+    }
+    DirectoryListBox* directoryList() const {
+        return control<DirectoryListBox>("DirectoryListBox1");
+    }
+    FileListBox* fileList() const { return control<FileListBox>("FileListBox1"); }
+    QPushButton* createButton() const { return control<QPushButton>("Button1"); }
+    QProgressBar* progressBar() const { return control<QProgressBar>("ProgressBar1"); }
+    QString path(const QString& name) const { return root_ + QLatin1Char('/') + name; }
+
+    bool clickEntry(QListWidget* list, const QString& text) {
+        const QPoint point = entryPoint(list, text);
+        if (point.isNull()) {
+            return false;
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        return true;
+    }
+    bool doubleClickEntry(QListWidget* list, const QString& text) {
+        const QPoint point = entryPoint(list, text);
+        if (point.isNull()) {
+            return false;
+        }
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        return true;
+    }
+    // Presses "Создать" and waits for the run to end; false if it never did.
+    bool create() {
+        QSignalSpy finished(form_.get(), &TForm1::runFinished);
+        QTest::mouseClick(createButton(), Qt::LeftButton);
+        return finished.count() == 1 || finished.wait(30000);
+    }
+    QStringList cardFiles() const {
+        return QDir(root_).entryList({QStringLiteral("*.vyx")}, QDir::Files | QDir::Hidden);
+    }
+
+    QString startDirectory_;
+    std::unique_ptr<QTemporaryDir> directory_;
+    QString root_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void WindowTest::init() {
+    directory_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(directory_->isValid());
+    QVERIFY(QDir::setCurrent(directory_->path()));
+    root_ = QDir::currentPath();
+    QVERIFY(writeFile(path("list.txt"), kWordList));
+    QVERIFY(writeFile(path("other.txt"), kWordList));
+    QDir root(root_);
+    QVERIFY(root.mkdir("beta"));
+    QVERIFY(root.mkdir("Alpha"));
+    QVERIFY(root.mkdir(".hidden"));
+    QVERIFY(writeFile(path("Alpha/inner.txt"), kWordList));
+
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void WindowTest::cleanup() {
+    form_.reset();
+    QDir::setCurrent(startDirectory_);
+    directory_.reset();
+}
+
+void WindowTest::startsInTheCurrentDirectory() {
+    QVERIFY(directoryList()->isVisible());
+    QCOMPARE(directoryList()->directory(), root_);
+    QStringList expected{QStringLiteral("/")};
+    expected << root_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    expected << QStringLiteral("Alpha") << QStringLiteral("beta");
+    QCOMPARE(itemTexts(directoryList()), expected);
+    const QList<QListWidgetItem*> highlighted = directoryList()->selectedItems();
+    QCOMPARE(highlighted.size(), 1);
+    QCOMPARE(highlighted.first()->text(), QDir(root_).dirName());
+
+    QVERIFY(fileList()->isVisible());
+    QCOMPARE(fileList()->directory(), root_);
+    QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt"}));
+    QVERIFY(fileList()->selectedItems().isEmpty());
+    QVERIFY(form_->selectedSourcePath().isEmpty());
+
+    QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
+    QVERIFY(!control<QRadioButton>("RadioButton2")->isChecked());
+    QCOMPARE(progressBar()->value(), 0);
+    QVERIFY(createButton()->isEnabled());
+}
+
+void WindowTest::openingADirectoryRefillsTheFileList_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter") << true;
+}
+
+void WindowTest::openingADirectoryRefillsTheFileList() {
+    QFETCH(bool, byKeyboard);
+    QSignalSpy changed(directoryList(), &DirectoryListBox::changed);
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QCOMPARE(form_->selectedSourcePath(), path("list.txt"));
+
+    if (byKeyboard) {
+        QVERIFY(clickEntry(directoryList(), "Alpha"));
+        QCOMPARE(changed.count(), 0);  // a single click only highlights
+        QTest::keyClick(directoryList(), Qt::Key_Return);
+    } else {
+        QVERIFY(doubleClickEntry(directoryList(), "Alpha"));
+    }
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(directoryList()->directory(), path("Alpha"));
+    QCOMPARE(QDir::currentPath(), path("Alpha"));
+    QCOMPARE(directoryList()->selectedItems().first()->text(), QStringLiteral("Alpha"));
+    QCOMPARE(itemTexts(fileList()), QStringList{"inner.txt"});
+    QVERIFY(fileList()->selectedItems().isEmpty());
+    QCOMPARE(form_->selectedSourcePath(), path("list.txt"));
+
+    // And back up the path.
+    QVERIFY(doubleClickEntry(directoryList(), QDir(root_).dirName()));
+    QCOMPARE(directoryList()->directory(), root_);
+    QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt"}));
+    QCOMPARE(form_->selectedSourcePath(), path("list.txt"));
+    QVERIFY(cardFiles().isEmpty());
+}
+
+void WindowTest::aDirectoryThatCannotBeOpenedLeavesTheListsAsTheyWere() {
+    const QStringList directoriesBefore = itemTexts(directoryList());
+    QVERIFY(QDir(root_).rmdir("beta"));
+    QSignalSpy changed(directoryList(), &DirectoryListBox::changed);
+
+    MessageBoxWatcher box;
+    QVERIFY(doubleClickEntry(directoryList(), "beta"));
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, kTitle);
+    QCOMPARE(box.text, QStringLiteral("No such file or directory."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(directoryList()->directory(), root_);
+    QCOMPARE(QDir::currentPath(), root_);
+    QCOMPARE(itemTexts(directoryList()), directoriesBefore);
+    QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt"}));
+}
+
+void WindowTest::selectingAFileConvertsNothing() {
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QCOMPARE(form_->selectedSourcePath(), path("list.txt"));
+    QTest::keyClick(fileList(), Qt::Key_Down);
+    QCOMPARE(form_->selectedSourcePath(), path("other.txt"));
+    QTest::qWait(50);
+    QVERIFY(!form_->running());
+    QVERIFY(cardFiles().isEmpty());
+}
+
+void WindowTest::createWritesTheCardFile_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("normal by default") << QStringList{} << kNormalCards;
+    QTest::newRow("reverse by its button") << QStringList{"RadioButton2"} << kReverseCards;
+    QTest::newRow("reverse by its caption") << QStringList{"Label10"} << kReverseCards;
+    QTest::newRow("normal by its caption") << QStringList{"Label10", "Label9"} << kNormalCards;
+}
+
+void WindowTest::createWritesTheCardFile() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QByteArray, expected);
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    for (const QString& name : clicks) {
+        QWidget* widget = form_->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    QVERIFY(create());
+
+    QCOMPARE(readFile(path("list.vyx")), expected);
+    QCOMPARE(cardFiles(), QStringList{"list.vyx"});
+    QCOMPARE(progressBar()->value(), 0);
+    QVERIFY(createButton()->isEnabled());
+}
+
+void WindowTest::createWithoutASelectedFileShowsTheErrorBox() {
+    MessageBoxWatcher box;
+    QTest::mouseClick(createButton(), Qt::LeftButton);
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, kTitle);
+    QCOMPARE(box.text, QStringLiteral("Invalid characters in path."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttonCount, 1);
+    QVERIFY(box.hasOk);
+    QVERIFY(cardFiles().isEmpty());
+
+    // The window carries on.
+    QVERIFY(createButton()->isEnabled());
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QVERIFY(create());
+    QCOMPARE(readFile(path("list.vyx")), kNormalCards);
+}
+
+void WindowTest::aFailingRunShowsItsMessage_data() {
+    QTest::addColumn<Breakage>("breakage");
+    QTest::newRow("word list removed") << Breakage::WordListRemoved;
+    QTest::newRow("card file is a directory") << Breakage::CardFileIsADirectory;
+    QTest::newRow("line without a TAB") << Breakage::LineWithoutTab;
+}
+
+void WindowTest::aFailingRunShowsItsMessage() {
+    QFETCH(Breakage, breakage);
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QString expectedText;
+    switch (breakage) {
+        case Breakage::WordListRemoved:
+            QVERIFY(QFile::remove(path("list.txt")));
+            expectedText = QStringLiteral("The specified file was not found.");
+            break;
+        case Breakage::CardFileIsADirectory:
+            QVERIFY(QDir(root_).mkdir("list.vyx"));
+            expectedText = QStringLiteral("Cannot create file \"%1\". ").arg(path("list.vyx"));
+            break;
+        case Breakage::LineWithoutTab:
+            QVERIFY(writeFile(path("list.txt"), kWordList + "no tab to the end\r\n"));
+            expectedText = QStringLiteral("Line 4 of \"%1\"").arg(path("list.txt"));
+            break;
+    }
+
+    MessageBoxWatcher box;
+    QVERIFY(create());
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, kTitle);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith(expectedText), qPrintable(box.text));
+    QVERIFY(createButton()->isEnabled());
+    QVERIFY(cardFiles().isEmpty() || breakage == Breakage::CardFileIsADirectory);
+    if (breakage == Breakage::LineWithoutTab) {
+        // The bar keeps the position of the last card read.
+        QVERIFY(progressBar()->value() > 0);
+        QVERIFY(progressBar()->value() < progressBar()->maximum());
+    }
+
+    // Once the cause is gone, the same window converts the same file.
+    if (breakage == Breakage::CardFileIsADirectory) {
+        QVERIFY(QDir(root_).rmdir("list.vyx"));
+    }
+    QVERIFY(writeFile(path("list.txt"), kWordList));
+    QVERIFY(create());
+    QCOMPARE(readFile(path("list.vyx")), kNormalCards);
+    QCOMPARE(progressBar()->value(), 0);
+}
+
+void WindowTest::closingDuringARunCancelsIt() {
+    QByteArray big =
+        "\xEF\xBB\xBF"
+        "Big\r\n";
+    for (int card = 0; card < 400000; ++card) {
+        big +=
+            "word" + QByteArray::number(card) + "\ttranslation" + QByteArray::number(card) + "\r\n";
+    }
+    QVERIFY(writeFile(path("big.txt"), big));
+    QVERIFY(writeFile(path("big.vyx"), "the previous card file"));
+    fileList()->applyFilePath(root_);
+    QVERIFY(clickEntry(fileList(), "big.txt"));
+    QSignalSpy finished(form_.get(), &TForm1::runFinished);
+
+    QTest::mouseClick(createButton(), Qt::LeftButton);
+    QVERIFY(form_->running());
+    QVERIFY(form_->close());
+
+    QVERIFY(!form_->running());
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(readFile(path("big.vyx")), QByteArray("the previous card file"));
+    QCOMPARE(QDir(root_).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"big.txt", "big.vyx", "list.txt", "other.txt"}));
+}
+
+void WindowTest::fileListShowsOnlyTextFiles() {
+    QDir root(root_);
+    QVERIFY(root.mkdir("mixed"));
+    for (const char* name :
+         {"a.txt", "B.TXT", "c.Txt", "r.txt", "d.vyx", ".hidden.txt", "e.txt.bak", "ftxt"}) {
+        QVERIFY(writeFile(path("mixed/") + QLatin1String(name), "x"));
+    }
+    QVERIFY(QFile::setPermissions(path("mixed/r.txt"), QFileDevice::ReadOwner));
+    QVERIFY(root.mkdir("mixed/dir.txt"));
+
+    FileListBox list;
+    QSignalSpy clicked(&list, &FileListBox::fileClicked);
+    list.applyFilePath(path("mixed/"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QCOMPARE(itemTexts(&list), QStringList({"a.txt", "B.TXT", "c.Txt", "r.txt"}));
+    QVERIFY(list.fileName().isEmpty());
+    QVERIFY(clickEntry(&list, "c.Txt"));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(list.fileName(), path("mixed/c.Txt"));
+
+    // Refilling clears the selection without a click.
+    list.applyFilePath(path("mixed"));
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(list.fileName().isEmpty());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,154 @@
+#include "DirectoryListBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <cerrno>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <unistd.h>
+#endif
+
+#include "ErrorBox.h"
+#include "platform.h"
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+constexpr int DepthRole = Qt::UserRole + 1;
+constexpr int IndentPerLevel = 8;
+
+// Draws each entry moved right by its depth, so the list reads like a tree.
+class IndentingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(indented.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += indent(index);
+        return size;
+    }
+
+private:
+    static int indent(const QModelIndex& index) {
+        return index.data(DepthRole).toInt() * IndentPerLevel;
+    }
+};
+
+// Opens `path` as a directory and makes it the process's current directory; on failure
+// returns the system's error code.
+int changeDirectory(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+#ifndef _WIN32
+    // Reading the directory is what the list needs; try it before moving there, so that a
+    // directory that can be entered but not read is refused too.
+    DIR* dir = ::opendir(native.constData());
+    if (dir == nullptr) {
+        return errno;
+    }
+    ::closedir(dir);
+    if (::chdir(native.constData()) != 0) {
+        return errno;
+    }
+    return 0;
+#else
+    return QDir::setCurrent(path) ? 0 : ENOENT;
+#endif
+}
+
+}  // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : QListWidget(parent), directory_(QDir::currentPath()) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentingDelegate(this));
+    rebuild();
+}
+
+bool DirectoryListBox::openDirectory(const QString& path) {
+    const int error = changeDirectory(path);
+    if (error != 0) {
+        vyxui::showErrorBox(this, QString::fromStdString(vyx::platform::systemErrorText(error)));
+        return false;
+    }
+    directory_ = QDir::currentPath();
+    rebuild();
+    emit changed();
+    return true;
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openEntry(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        openEntry(itemAt(event->position().toPoint()));
+    }
+}
+
+void DirectoryListBox::openEntry(const QListWidgetItem* item) {
+    if (item == nullptr) {
+        return;
+    }
+    const QString path = item->data(PathRole).toString();
+    if (path != directory_) {
+        openDirectory(path);
+    }
+}
+
+void DirectoryListBox::addEntry(const QString& text, const QString& path, int depth,
+                                const QIcon& icon) {
+    auto* item = new QListWidgetItem(icon, text, this);
+    item->setData(PathRole, path);
+    item->setData(DepthRole, depth);
+}
+
+void DirectoryListBox::rebuild() {
+    clear();
+    const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The root and each directory down to the current one.
+    const QStringList names = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = QStringLiteral("/");
+    addEntry(path, path, 0, openFolder);
+    for (const QString& name : names) {
+        if (!path.endsWith(QLatin1Char('/'))) {
+            path += QLatin1Char('/');
+        }
+        path += name;
+        addEntry(name, path, count(), openFolder);
+    }
+    QListWidgetItem* current = item(count() - 1);
+
+    // The current directory's subdirectories; hidden ones are left out.
+    const int depth = count();
+    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    const QStringList subdirectories =
+        QDir(directory_)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subdirectories) {
+        addEntry(name, prefix + name, depth, closedFolder);
+    }
+
+    setCurrentItem(current);
+    scrollToItem(current);
+}

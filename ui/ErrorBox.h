@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vyxui {
+
+// Shows a failure the way the program shows every failure: a modal box with the error icon,
+// one OK button, the application title as its caption and `message` as its text, with "."
+// appended by the usual rule. Returns when the user has closed it.
+void showErrorBox(QWidget* parent, const QString& message);
+
+}  // namespace vyxui

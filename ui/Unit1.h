@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window: walk to a directory, pick a word list, choose the side order, press
+// "Создать" and the card file is written beside the word list.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The full path of the word list last selected in the file list; empty until the user
+    // selects one. Only a selection in the file list changes it.
+    const QString& selectedSourcePath() const { return selectedSourcePath_; }
+
+    // Whether a conversion run is in progress.
+    bool running() const { return run_ != nullptr; }
+
+signals:
+    // A run has ended (after its error box, if it failed). Not emitted for a run that the
+    // closing window cancelled.
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Run;
+
+    void FormCreate();
+    void DirectoryListBox1Change();
+    void FileListBox1Click();
+    void Button1Click();
+    void FormClose();
+
+    void showProgress();
+    void finishRun();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QString selectedSourcePath_;
+    std::unique_ptr<Run> run_;
+    QTimer progressTimer_;
+    bool buttonHadFocus_ = false;
+};
