@@ -1,0 +1,85 @@
+// What a run tells its progress observer, and cancelling a run.
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace vyxtest {
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct ProgressCase {
+    const char* label;
+    std::string wordList;
+    Events events;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class Progress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(Progress, ReportsMaximumPositionsAndZeroAtTheEnd) {
+    ProgressLog log;
+    const Converted converted = convert(GetParam().wordList, vyx::SideOrder::Normal, &log);
+    ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
+    EXPECT_EQ(log.events, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Progress,
+    ::testing::Values(
+        // N \r \n | A \t B \r \n | C \t D \r \n: 13 units.
+        ProgressCase{"CrLf", "N\r\nA\tB\r\nC\tD\r\n", {"max 13", "pos 9", "pos 14", "pos 0"}},
+        ProgressCase{"CrOnlyLastLineOpen", "N\rA\tB\rC\tD", {"max 9", "pos 7", "pos 10", "pos 0"}},
+        // The word runs over a line end; the blank remainder after the card is ignored.
+        ProgressCase{"WordOverTwoLines", "N\nA\r\nB\tC\n\r\n", {"max 11", "pos 10", "pos 0"}},
+        // The mark is not counted; a supplementary character counts two units.
+        ProgressCase{
+            "Utf16Units", kMark8 + "И\r\n\xF0\x9F\x98\x80\tя\r\n", {"max 9", "pos 10", "pos 0"}},
+        ProgressCase{"Utf16File", utf16(u"Имя\r\nA\tB\r\nx", true), {"max 11", "pos 11", "pos 0"}},
+        ProgressCase{"NameOnly", "N\r\n", {"max 3", "pos 0"}}));
+
+TEST(Progress, FailedRunDoesNotReturnToZero) {
+    for (const std::string& wordList :
+         {std::string("N\r\nA\tB\r\nxy"), kMark8 + "N\r\nA\tB\r\n\xFF", std::string()}) {
+        ProgressLog log;
+        const Converted converted = convert(wordList, vyx::SideOrder::Normal, &log);
+        EXPECT_FALSE(converted.result.status.ok());
+        EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "pos 0"), 0);
+    }
+}
+
+TEST(Progress, FileRunReportsTheSame) {
+    const ScratchDirectory dir;
+    writeFile(dir / "w.txt", "N\r\nA\tB\r\nC\tD\r\n");
+    ProgressLog log;
+    const vyx::ConversionResult result =
+        vyx::convertFile(dir / "w.txt", vyx::SideOrder::Normal, &log);
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_EQ(log.events, (Events{"max 13", "pos 9", "pos 14", "pos 0"}));
+    EXPECT_EQ(result.report.textLength, 13u);
+    EXPECT_EQ(result.report.cardCount, 2u);
+}
+
+class Cancelling : public ::testing::TestWithParam<int> {};
+
+TEST_P(Cancelling, StopsWithNothingWritten) {
+    ProgressLog log(GetParam());
+    std::string document = "kept";
+    const ExactBytes bytes("N\r\nA\tB\r\nC\tD\r\nE\tF\r\n");
+    const vyx::ConversionResult result =
+        vyx::convertBytes(bytes.view(), vyx::SideOrder::Normal, document, &log);
+    EXPECT_TRUE(result.status.cancelled());
+    EXPECT_FALSE(result.status.ok());
+    EXPECT_EQ(document, "kept");
+    EXPECT_EQ(log.questions, GetParam());
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "pos 0"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnQuestion, Cancelling, ::testing::Values(1, 2, 3));
+
+}  // namespace
+}  // namespace vyxtest
