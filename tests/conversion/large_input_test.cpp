@@ -213,6 +213,28 @@ INSTANTIATE_TEST_SUITE_P(Encodings, BoundarySweep,
                                            SweepCase{"Utf16CrLf", Encoding::Utf16Little, U"\r\n"},
                                            SweepCase{"Utf16Cr", Encoding::Utf16Big, U"\r"}));
 
+// A name, a word and a translation of half a megabyte each, made of a 19-byte pattern full
+// of characters to escape or replace, so that wherever a long text is cut into pieces a
+// character or a non-character (U+FFFE, U+FFFF) stands on the cut.
+TEST(LargeWordList, LongFieldsAreEscapedWhole) {
+    const std::string pattern = "a&\x01\xD1\x91\xEF\xBF\xBE\xF0\x9F\x98\x80\"<\xEF\xBF\xBF>b";
+    const std::string inElement = "a&amp;" + kReplacement + "\xD1\x91" + kReplacement +
+                                  "\xF0\x9F\x98\x80\"&lt;" + kReplacement + "&gt;b";
+    const std::string inName = "a&amp;" + kReplacement + "\xD1\x91" + kReplacement +
+                               "\xF0\x9F\x98\x80&quot;&lt;" + kReplacement + "&gt;b";
+    std::string field;
+    std::string element;
+    std::string name;
+    for (int i = 0; i < 30000; ++i) {
+        field += pattern;
+        element += inElement;
+        name += inName;
+    }
+    const Converted converted = convert(field + "\r\n" + field + "\t" + field);
+    ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
+    EXPECT_EQ(difference(converted.document, cardDocument(name, {{element, element}})), "");
+}
+
 // Valid UTF-8 without a mark up to one byte before the end: the whole file is windows-1251.
 TEST(LargeWordList, LastByteDecidesTheEncodingOfAll) {
     const Generated g = generate(false);
