@@ -130,7 +130,12 @@ Status InputFile::open(const std::string& path) {
         return Status::failure(message);
     }
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
+        const int statusCode = errno;
+        ::close(fd);
+        return Status::failure(messages::cannotOpen(path, systemErrorText(statusCode)));
+    }
+    if (!S_ISREG(status.st_mode)) {
         const bool directory = S_ISDIR(status.st_mode);
         ::close(fd);
         return Status::failure(directory ? messages::cannotOpen(path, systemErrorText(EISDIR))
