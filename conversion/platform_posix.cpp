@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "file_messages.h"
 #include "platform.h"
+#include "temporary_name.h"
 #include "windows1251.h"
 
 namespace vyx::platform {
@@ -60,17 +60,6 @@ bool fixedPathMessage(int code, const std::string& path, std::string& message) {
         default:
             return false;
     }
-}
-
-std::string temporaryName() {
-    static thread_local std::mt19937_64 generator{std::random_device{}() ^
-                                                  static_cast<std::uint64_t>(::getpid())};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".vyxgen-";
-    for (int i = 0; i < 10; ++i) {
-        name += kLetters[generator() % (sizeof kLetters - 1)];
-    }
-    return name + ".tmp";
 }
 
 int descriptor(std::intptr_t handle) {
@@ -215,7 +204,8 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
 
     const std::string directory = directoryOf(targetPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = (directory == "/" ? "/" : directory + "/") + temporaryName();
+        const std::string candidate =
+            (directory == "/" ? "/" : directory + "/") + temporaryFileName();
         int code = injectedFault(Operation::CreateTemporary);
         int fd = -1;
         if (code == 0) {

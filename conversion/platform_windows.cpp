@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include <array>
-#include <random>
 
 #include "file_messages.h"
 #include "platform.h"
+#include "temporary_name.h"
 #include "windows1251.h"
 
 namespace vyx::platform {
@@ -69,18 +69,6 @@ bool fixedPathMessage(DWORD code, std::string& message) {
         default:
             return false;
     }
-}
-
-std::string temporaryName() {
-    static thread_local std::mt19937_64 generator{static_cast<std::uint64_t>(GetTickCount64()) ^
-                                                  GetCurrentProcessId() ^
-                                                  reinterpret_cast<std::uintptr_t>(&generator)};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".vyxgen-";
-    for (int i = 0; i < 10; ++i) {
-        name += kLetters[generator() % (sizeof kLetters - 1)];
-    }
-    return name + ".tmp";
 }
 
 HANDLE handleOf(std::intptr_t handle) {
@@ -227,7 +215,7 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     const std::string prefix =
         directory.back() == '\\' || directory.back() == '/' ? directory : directory + "\\";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = prefix + temporaryName();
+        const std::string candidate = prefix + temporaryFileName();
         DWORD code = static_cast<DWORD>(injectedFault(Operation::CreateTemporary));
         HANDLE handle = INVALID_HANDLE_VALUE;
         if (code == 0) {
