@@ -1,0 +1,294 @@
+// Word lists the reader has to survive: paths that are not regular files, files that change
+// between the two passes of a conversion, a line too long to hold, and endless standard
+// input to vyxconv. Each ends with a message, and nothing is written.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+#include "platform.h"
+#include "reliability_support.h"
+
+namespace vyxrel {
+namespace {
+
+using vyx::SideOrder;
+using vyx::platform::Operation;
+
+const std::string kOldCardFile = "old card file";
+
+std::string cannotOpen(const std::string& path, const std::string& text) {
+    return "Cannot open file \"" + path + "\". " + text;
+}
+
+std::string changed(const std::string& path) {
+    return "The word list \"" + path + "\" changed while it was being read";
+}
+
+// --- Paths that are not word lists ---------------------------------------------------------
+
+struct PathCase {
+    const char* label;
+    // Puts something at the path; returns false when the system cannot.
+    std::function<bool(const ScratchDirectory&, const std::string& path)> prepare;
+    std::string systemText;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class UnusableWordList : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(UnusableWordList, IsRefusedAtOnce) {
+    ScratchDirectory dir;
+    const std::string source = dir / "w.txt";
+    writeFile(dir / "w.vyx", kOldCardFile);
+    ASSERT_TRUE(GetParam().prepare(dir, source));
+    const std::vector<std::string> before = dir.entries();
+
+    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+
+    EXPECT_FALSE(result.status.ok());
+    EXPECT_EQ(result.status.message(), cannotOpen(source, GetParam().systemText));
+    EXPECT_EQ(readFile(dir / "w.vyx"), kOldCardFile);
+    EXPECT_EQ(dir.entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusableWordList,
+    ::testing::Values(PathCase{"Directory",
+                               [](const ScratchDirectory&, const std::string& path) {
+                                   return ::mkdir(path.c_str(), 0755) == 0;
+                               },
+                               "Is a directory"},
+                      // Opening must not wait for a writer that never comes.
+                      PathCase{"Fifo",
+                               [](const ScratchDirectory&, const std::string& path) {
+                                   return ::mkfifo(path.c_str(), 0644) == 0;
+                               },
+                               "It is not a regular file"},
+                      PathCase{"SymlinkLoop",
+                               [](const ScratchDirectory& dir, const std::string& path) {
+                                   return ::symlink((dir / "loop.txt").c_str(), path.c_str()) ==
+                                              0 &&
+                                          ::symlink(path.c_str(), (dir / "loop.txt").c_str()) == 0;
+                               },
+                               "Too many levels of symbolic links"},
+                      PathCase{"SymlinkToItself",
+                               [](const ScratchDirectory&, const std::string& path) {
+                                   return ::symlink(path.c_str(), path.c_str()) == 0;
+                               },
+                               "Too many levels of symbolic links"},
+                      // An endless device behind an ordinary-looking name.
+                      PathCase{"SymlinkToDevZero",
+                               [](const ScratchDirectory&, const std::string& path) {
+                                   return ::symlink("/dev/zero", path.c_str()) == 0;
+                               },
+                               "It is not a regular file"},
+                      PathCase{"Socket",
+                               [](const ScratchDirectory&, const std::string& path) {
+                                   sockaddr_un address{};
+                                   address.sun_family = AF_UNIX;
+                                   if (path.size() >= sizeof address.sun_path) {
+                                       return false;
+                                   }
+                                   std::strcpy(address.sun_path, path.c_str());
+                                   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                   const bool bound =
+                                       ::bind(fd, reinterpret_cast<sockaddr*>(&address),
+                                              sizeof address) == 0;
+                                   ::close(fd);
+                                   return bound;
+                               },
+                               "No such device or address"}));
+
+// --- Files that change between the passes --------------------------------------------------
+
+// Where the conversion's own descriptor for `path` stands, or -1 when it has none open.
+off_t readingOffset(const std::string& path) {
+    const std::string wanted = [&] {
+        char resolved[PATH_MAX];
+        return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+    }();
+    for (const std::string& name : ScratchDirectory::entriesOf("/proc/self/fd")) {
+        char target[PATH_MAX];
+        const std::string link = "/proc/self/fd/" + name;
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == wanted) {
+            return ::lseek(std::stoi(name), 0, SEEK_CUR);
+        }
+    }
+    return -1;
+}
+
+off_t sizeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+enum class When {
+    FirstPass,           // after the first read, before the end was seen
+    SecondPassStart,     // at the first read of the second pass
+    SecondPassPastHalf,  // in the second pass, once half the file has been read again
+};
+
+struct ChangeCase {
+    const char* label;
+    std::string words;
+    When when;
+    std::function<void(const std::string& path)> change;
+    bool detected;  // false: the change is read whole, as the file is at the end
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+// The hook's state: it changes the file once, at the moment the row asks for.
+struct Changer {
+    const ChangeCase* row = nullptr;
+    std::string path;
+    off_t size = 0;
+    bool endSeen = false;
+    bool done = false;
+};
+Changer changer;
+
+int changeOnRead(Operation operation) {
+    if (operation != Operation::ReadInput || changer.done) {
+        return 0;
+    }
+    const off_t offset = readingOffset(changer.path);
+    bool now = false;
+    switch (changer.row->when) {
+        case When::FirstPass:
+            now = !changer.endSeen && offset > 0;
+            break;
+        case When::SecondPassStart:
+            now = changer.endSeen && offset == 0;
+            break;
+        case When::SecondPassPastHalf:
+            now = changer.endSeen && offset >= changer.size / 2;
+            break;
+    }
+    if (now) {
+        changer.row->change(changer.path);
+        changer.done = true;
+    }
+    changer.endSeen = changer.endSeen || offset >= changer.size;
+    return 0;
+}
+
+void append(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void truncateTo(const std::string& path, off_t size) {
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+// Overwrites bytes in place, the length kept.
+void overwrite(const std::string& path, off_t offset, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+const std::string kSmall = wordList(5);
+const std::string kLarge = wordList(20000);  // about 1 MB: several reads per pass
+
+class ChangingWordList : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
+    const ChangeCase& c = GetParam();
+    ScratchDirectory dir;
+    const std::string source = dir / "w.txt";
+    const std::string target = dir / "w.vyx";
+    writeFile(source, c.words);
+    writeFile(target, kOldCardFile);
+    changer = Changer{&c, source, sizeOf(source)};
+
+    vyx::platform::setFaultHook(changeOnRead);
+    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+    vyx::platform::setFaultHook(nullptr);
+
+    ASSERT_TRUE(changer.done) << "the moment for the change never came";
+    if (c.detected) {
+        EXPECT_EQ(result.status.message(), changed(source));
+        EXPECT_EQ(readFile(target), kOldCardFile);
+    } else {
+        ASSERT_TRUE(result.status.ok()) << result.status.message();
+        EXPECT_EQ(readFile(target), cardFileFor(readFile(source)));
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangingWordList,
+    ::testing::Values(
+        ChangeCase{"GrowsBeforeTheSecondPass", kSmall, When::SecondPassStart,
+                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, true},
+        ChangeCase{"ShrinksBeforeTheSecondPass", kSmall, When::SecondPassStart,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) / 2); }, true},
+        ChangeCase{"EmptiedBeforeTheSecondPass", kSmall, When::SecondPassStart,
+                   [](const std::string& p) { truncateTo(p, 0); }, true},
+        ChangeCase{"GrowsDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, true},
+        ChangeCase{"ShrinksDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) * 3 / 4); }, true},
+        ChangeCase{"LosesOneByteDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) - 1); }, true},
+        // Same length, but no longer the UTF-8 the first pass checked.
+        ChangeCase{"TurnsInvalidDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xFF\xFE"); }, true},
+        // A file that grows while the first pass reads it is read as it is at the end.
+        ChangeCase{"GrowsDuringTheFirstPass", kSmall, When::FirstPass,
+                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, false}));
+
+// --- A line longer than the reader will hold ----------------------------------------------
+
+TEST(LongLine, StopsWithAMessage) {
+    ScratchDirectory dir;
+    const std::string source = dir / "w.txt";
+    writeFile(source, "N\r\nA\tB\r\n");
+    // Then 513 MiB of zero bytes, sparse so they take no room: no TAB, no line end.
+    truncateTo(source, (off_t{513} << 20) + 7);
+
+    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+
+    EXPECT_EQ(result.status.message(),
+              "Line 3 of \"" + source + "\" is too long (more than 512 MiB)");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"w.txt"});
+}
+
+// --- Endless standard input -------------------------------------------------------------------
+
+TEST(EndlessStandardInput, EndsWithAMessage) {
+    ScratchDirectory dir;
+    // An endless, well-formed word list. The timeout only guards the test run: vyxconv must
+    // stop by itself long before it.
+    const std::string script =
+        "{ printf 'name\\r\\n'; yes \"$(printf 'word\\ttranslation\\r')\"; } | "
+        "timeout -s KILL 240 '" VYXCONV "' -";
+    const pid_t pid = startProcess({"/bin/sh", "-c", script}, "", dir / "out", dir / "err");
+    ASSERT_GT(pid, 0);
+    const int status = waitForProcess(pid);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "137: killed; 0: it claims to have converted it";
+    const std::string errors = readFile(dir / "err");
+    EXPECT_EQ(errors.rfind("vyxconv: The word list on standard input is larger than", 0), 0u)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(readFile(dir / "out"), "");
+}
+
+}  // namespace
+}  // namespace vyxrel
