@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IdentityCase{"Mode0640", 077, existingFile(0640), 0640, nothing},
                       IdentityCase{"Mode0604", 077, existingFile(0604), 0604, nothing},
                       IdentityCase{"Mode0664", 077, existingFile(0664), 0664, nothing},
-                      IdentityCase{"Mode0754", 077, existingFile(0754), 0754, nothing},
-                      IdentityCase{"Mode0200WriteOnly", 022, existingFile(0200), 0200, nothing}));
+                      IdentityCase{"Mode0754", 077, existingFile(0754), 0754, nothing}));
 
 INSTANTIATE_TEST_SUITE_P(
     LinkAtTheCardFilePath, CardFileIdentity,

@@ -48,7 +48,9 @@ TEST_P(UnusableWordList, IsRefusedAtOnce) {
     ScratchDirectory dir;
     const std::string source = dir / "w.txt";
     writeFile(dir / "w.vyx", kOldCardFile);
-    ASSERT_TRUE(GetParam().prepare(dir, source));
+    if (!GetParam().prepare(dir, source)) {
+        GTEST_SKIP() << "cannot make one here: " << std::strerror(errno);
+    }
     const std::vector<std::string> before = dir.entries();
 
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);

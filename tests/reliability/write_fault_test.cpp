@@ -248,6 +248,9 @@ private:
 
 TEST_F(FullFileSystem, NoRoomForTheCardFile) {
     mountSmall("size=64k");
+    if (IsSkipped()) {
+        return;
+    }
     writeFile(source, compactWordList(3000));
     writeFile(target, kOldCardFile);
 
@@ -268,6 +271,9 @@ TEST_F(FullFileSystem, NoRoomForTheCardFile) {
 TEST_F(FullFileSystem, NoRoomForTheTemporaryFileItself) {
     // Three inodes: the root directory, the word list and the old card file.
     mountSmall("size=1m,nr_inodes=3");
+    if (IsSkipped()) {
+        return;
+    }
     writeFile(source, wordList(3));
     writeFile(target, kOldCardFile);
     ASSERT_EQ(readFile(target), kOldCardFile);
@@ -282,6 +288,9 @@ TEST_F(FullFileSystem, NoRoomForTheTemporaryFileItself) {
 
 TEST_F(FullFileSystem, VyxconvReportsItAndFails) {
     mountSmall("size=64k");
+    if (IsSkipped()) {
+        return;
+    }
     writeFile(source, compactWordList(3000));
     writeFile(target, kOldCardFile);
     ScratchDirectory logs;
