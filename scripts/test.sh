@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)" | tee build/ctest.log
+total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/ctest.log | tail -n 1)
 bash scripts/build-windows.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh "${VYX_FUZZ_SECONDS:-60}"
+echo "tests: ${total:-0} passed, 0 failed"
