@@ -135,7 +135,7 @@ done
 # --- Report ------------------------------------------------------------------------------
 echo
 echo "MB = 2^20 bytes. Targets: ratio <= 2.0; peak RSS <= 1.5 x input + 32 MB;" \
-    "time per MB at 100 MB within 25% of that at 10 MB."
+    "time per MB at 100 MB at most 25% above that at 10 MB."
 echo
 printf '| %-19s | %6s | %6s | %9s | %6s | %5s | %-4s | %8s | %8s | %-4s | %7s |\n' \
     input "in MB" "out MB" "vyxconv s" "dd s" ratio ok "RSS MB" "RSS max" ok "ms/MB"
@@ -175,7 +175,9 @@ if [[ -n ${conv_s[$small]:-} && -n ${conv_s[$large]:-} ]]; then
         -v cl="${conv_s[$large]}" -v ml="${in_mb[$large]}" '
         BEGIN {
             a = 1000 * cs / ms; b = 1000 * cl / ml; change = b / a - 1
-            printf "scaling: %.2f ms/MB at 100 MB vs %.2f ms/MB at 10 MB: %+.0f%% (target within 25%%) %s\n",
-                b, a, 100 * change, (change <= 0.25 && change >= -0.25) ? "PASS" : "FAIL"
+            # Only a slowdown counts against the target: at 10 MB the fixed costs (start-up,
+            # the two fsyncs) weigh more, so 100 MB may well come out cheaper per MB.
+            printf "scaling: %.2f ms/MB at 100 MB vs %.2f ms/MB at 10 MB: %+.0f%% (target: at most +25%%) %s\n",
+                b, a, 100 * change, change <= 0.25 ? "PASS" : "FAIL"
         }'
 fi
