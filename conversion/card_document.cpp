@@ -11,6 +11,9 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 // The longest replacement of one input byte: "&quot;".
 constexpr std::size_t kMaxEscape = 6;
+// Room past the end that escaping may write over (it stores whole eight-byte words).
+constexpr std::size_t kSlack = 8;
+constexpr std::uint64_t kPlainWord = 0x4141414141414141ULL;  // "AAAAAAAA"
 
 constexpr std::string_view kHead =
     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"";
@@ -84,25 +87,25 @@ bool mayNeedEscaping(std::uint64_t word) {
             kHigh) != 0;
 }
 
-// Copies `text` escaped to `out`, which has room for kMaxEscape bytes for each of its bytes.
+// Copies `text` escaped to `out`, which has room for kMaxEscape bytes for each of its bytes
+// and kSlack more.
 char* escape(char* out, std::string_view text, const ByteTable& special) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        // Eight plain bytes at a time.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if (mayNeedEscaping(word)) {
-                break;
-            }
+        // Eight plain bytes at a time; the last few padded with plain ones, of which only
+        // the text's own are kept.
+        const std::size_t count = std::min<std::size_t>(8, size - i);
+        std::uint64_t word = kPlainWord;
+        std::memcpy(&word, bytes + i, count);
+        if (!mayNeedEscaping(word)) {
             std::memcpy(out, &word, 8);
-            out += 8;
-            i += 8;
+            out += count;
+            i += count;
+            continue;
         }
-        const std::size_t stop = std::min(size, i + 8);
-        while (i < stop) {
+        for (const std::size_t stop = i + count; i < stop;) {
             if (!special[bytes[i]]) {
                 *out++ = static_cast<char>(bytes[i++]);
                 continue;
@@ -133,7 +136,7 @@ void CardDocumentBuilder::cardRead(std::string_view word, std::string_view trans
     const std::string_view second = normal ? translation : word;
     // An ordinary card fits the buffer whatever its escaping: one check for all of it.
     const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() +
-                                (first.size() + second.size()) * kMaxEscape;
+                                (first.size() + second.size()) * kMaxEscape + kSlack;
     if (largest <= buffer_.size()) {
         reserve(largest);
         char* out = buffer_.data() + used_;
@@ -185,7 +188,7 @@ void CardDocumentBuilder::putEscaped(std::string_view text, Context context) {
     // Long texts go through the buffer in pieces; a piece never ends inside a character, so
     // U+FFFE and U+FFFF are always seen whole.
     const ByteTable& special = context == Context::Attribute ? kAttributeSpecial : kElementSpecial;
-    const std::size_t pieceSize = buffer_.size() / kMaxEscape;
+    const std::size_t pieceSize = (buffer_.size() - kSlack) / kMaxEscape;
     while (!text.empty()) {
         std::size_t size = std::min(text.size(), pieceSize);
         for (int back = 0; back < 3 && size < text.size() &&
@@ -193,7 +196,7 @@ void CardDocumentBuilder::putEscaped(std::string_view text, Context context) {
              ++back) {
             --size;
         }
-        reserve(size * kMaxEscape);
+        reserve(size * kMaxEscape + kSlack);
         used_ = static_cast<std::size_t>(
             escape(buffer_.data() + used_, text.substr(0, size), special) - buffer_.data());
         text.remove_prefix(size);

@@ -36,12 +36,13 @@ private:
 // The second pass: decodes and walks the whole text into `handler`. Turns what the walk
 // stopped on into the message the user sees.
 Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
-                WordListHandler& handler, ProgressObserver* progress, std::uint64_t& cardCount) {
+                WordListHandler& handler, ProgressObserver* progress, bool reportPositions,
+                std::uint64_t& cardCount) {
     if (!source.rewind()) {
         return Status::failure(messages::cannotRead(displayName, source.error()));
     }
     TextDecoder decoder(source, info, displayName);
-    WordListWalker walker(decoder, handler, progress);
+    WordListWalker walker(decoder, handler, progress, reportPositions);
     const WalkResult result = walker.walk();
     cardCount = result.cardCount;
     switch (result.kind) {
@@ -97,8 +98,8 @@ ConversionResult convert(ByteSource& source, const std::string& displayName, Sid
     }
     CardDocumentBuilder builder(sink, order);
     RunProgress runProgress(progress, &builder);
-    result.status =
-        walkText(source, info, displayName, builder, &runProgress, result.report.cardCount);
+    result.status = walkText(source, info, displayName, builder, &runProgress, progress != nullptr,
+                             result.report.cardCount);
     if (!builder.status().ok()) {
         result.status = builder.status();
     }
@@ -170,7 +171,7 @@ Status readWordList(std::string_view bytes, WordListHandler& handler,
         return status;
     }
     std::uint64_t cardCount = 0;
-    return walkText(source, info, displayName, handler, nullptr, cardCount);
+    return walkText(source, info, displayName, handler, nullptr, false, cardCount);
 }
 
 }  // namespace vyx

@@ -42,55 +42,90 @@ std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t 
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kByteOnes = 0x0101010101010101ULL;
+
+// Checks text made of ASCII and two-byte characters (Latin and Cyrillic), eight bytes at a
+// time and without branches on the bytes themselves. Starts at a character boundary at
+// bytes[i]; stops before the first eight bytes that hold anything else or anything invalid,
+// again at a boundary, having added the UTF-16 units passed to `counted`.
+std::size_t skipAsciiAndTwoByte(const unsigned char* bytes, std::size_t size, std::size_t i,
+                                std::uint64_t& counted) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t leadBefore = 0;  // top bit of byte 0 set: the byte before was a lead
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t high = word & kTopBits;
+        const std::uint64_t bit6 = (word << 1) & kTopBits;
+        const std::uint64_t bit5 = (word << 2) & kTopBits;
+        const std::uint64_t continuation = high & ~bit6;
+        const std::uint64_t lead = high & bit6 & ~bit5;
+        const std::uint64_t longer = high & bit6 & bit5;
+        // C0 and C1 would be overlong: a lead needs one of its bits 1..4 set.
+        const std::uint64_t leadBitsSet =
+            ((word & (kByteOnes * 0x1E)) + kByteOnes * 0x7F) & kTopBits;
+        if (longer != 0 || (lead & ~leadBitsSet) != 0 ||
+            continuation != ((lead << 8) | leadBefore)) {
+            break;
+        }
+        counted += 8 - (((continuation >> 7) * kByteOnes) >> 56);
+        leadBefore = (lead >> 63) << 7;
+    }
+    if (leadBefore != 0) {
+        // The last lead's continuation lies beyond: back to the boundary before it.
+        --i;
+        --counted;
+    }
+#else
+    (void)bytes;
+    (void)size;
+    (void)counted;
+#endif
+    return i;
+}
+
+}  // namespace
+
 std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid,
                             std::uint64_t& units) {
     invalid = false;
     std::uint64_t counted = 0;
     std::size_t i = 0;
     while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            // Plain ASCII goes eight bytes at a time.
-            ++i;
-            ++counted;
-            while (i + 8 <= size) {
-                std::uint64_t word;
-                std::memcpy(&word, bytes + i, 8);
-                if (word & 0x8080808080808080ULL) {
-                    break;
-                }
-                i += 8;
-                counted += 8;
-            }
-            continue;
+        i = skipAsciiAndTwoByte(bytes, size, i, counted);
+        if (i >= size) {
+            break;
         }
-        // Two-byte characters (Cyrillic among them) first, as the common case.
-        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-            i += 2;
+        if (bytes[i] < 0x80) {
+            ++i;
             ++counted;
             continue;
         }
         // The well-formed sequences: the lead byte fixes the length and the range of the
         // second byte, which rules out overlong forms, surrogates and values past U+10FFFF.
+        const unsigned char first = bytes[i];
         std::size_t length;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
+        if (first >= 0xC2 && first <= 0xDF) {
             length = 2;
-        } else if (lead == 0xE0) {
+        } else if (first == 0xE0) {
             length = 3;
             low = 0xA0;
-        } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+        } else if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF) {
             length = 3;
-        } else if (lead == 0xED) {
+        } else if (first == 0xED) {
             length = 3;
             high = 0x9F;
-        } else if (lead == 0xF0) {
+        } else if (first == 0xF0) {
             length = 4;
             low = 0x90;
-        } else if (lead >= 0xF1 && lead <= 0xF3) {
+        } else if (first >= 0xF1 && first <= 0xF3) {
             length = 4;
-        } else if (lead == 0xF4) {
+        } else if (first == 0xF4) {
             length = 4;
             high = 0x8F;
         } else {
@@ -418,6 +453,10 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
         for (std::size_t i = 0; i < whole; i += 2) {
             const unsigned unit =
                 littleEndian ? (raw_[i] | (raw_[i + 1] << 8)) : ((raw_[i] << 8) | raw_[i + 1]);
+            if (unit < 0x80 && pendingHighSurrogate_ == 0) {
+                *cursor++ = static_cast<char>(unit);
+                continue;
+            }
             if (pendingHighSurrogate_ != 0) {
                 if (unit >= 0xDC00 && unit <= 0xDFFF) {
                     const std::uint32_t codePoint =
@@ -448,22 +487,35 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
 }
 
 std::size_t TextDecoder::decodeAnsi(char* out, std::size_t capacity) {
-    const std::uint16_t* highHalf = platform::ansiCodePageHighHalf();
-    const std::size_t rawCapacity = std::min(kRawChunk, capacity / 3);
+    // Each byte becomes at most three bytes of UTF-8; the table's entries are written four
+    // bytes at a time, so one byte of room is kept spare.
+    if (ansiTable_.empty()) {
+        const std::uint16_t* highHalf = platform::ansiCodePageHighHalf();
+        ansiTable_.resize(256);
+        for (std::size_t i = 0; i < 256; ++i) {
+            char bytes[4] = {};
+            const char* end = appendUtf8(bytes, i < 0x80 ? i : highHalf[i - 0x80]);
+            AnsiCharacter& entry = ansiTable_[i];
+            std::memcpy(entry.bytes, bytes, 4);
+            entry.length = static_cast<unsigned char>(end - bytes);
+        }
+    }
+    const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 1) / 3);
     raw_.resize(kRawChunk);
     const std::int64_t count = readRaw(raw_.data(), rawCapacity);
     if (count <= 0) {
         atEnd_ = true;
         return 0;
     }
+    const unsigned char* bytes = raw_.data();
+    const std::size_t size = static_cast<std::size_t>(count);
     char* cursor = out;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const unsigned char byte = raw_[i];
-        if (byte < 0x80) {
-            *cursor++ = static_cast<char>(byte);
-        } else {
-            cursor = appendUtf8(cursor, highHalf[byte - 0x80]);
-        }
+    // One table look-up a byte and no branch: text that mixes Latin and Cyrillic would
+    // make any branch on the byte a poor guess.
+    for (std::size_t i = 0; i < size; ++i) {
+        const AnsiCharacter& entry = ansiTable_[bytes[i]];
+        std::memcpy(cursor, entry.bytes, 4);
+        cursor += entry.length;
     }
     return static_cast<std::size_t>(cursor - out);
 }

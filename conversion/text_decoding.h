@@ -81,6 +81,11 @@ private:
     std::uint64_t remaining_ = 0;  // bytes still expected from the source
     ContentChecksum checksum_;
     std::vector<unsigned char> raw_;
+    struct AnsiCharacter {
+        char bytes[4];  // UTF-8, padded
+        unsigned char length;
+    };
+    std::vector<AnsiCharacter> ansiTable_;  // for every byte
     unsigned char carry_[4] = {};
     std::size_t carryLength_ = 0;
     unsigned pendingHighSurrogate_ = 0;

@@ -7,6 +7,8 @@ namespace vyx {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+// Below this much unread text the buffer is topped up before a card line is read.
+constexpr std::size_t kCardWindow = 16 * 1024;
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
@@ -78,15 +80,21 @@ std::size_t firstVisible(const std::string& text) {
 }  // namespace
 
 WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
-                               ProgressObserver* progress)
-    : decoder_(decoder), handler_(handler), progress_(progress), buffer_(kBufferSize) {}
+                               ProgressObserver* progress, bool reportPositions)
+    : decoder_(decoder),
+      handler_(handler),
+      progress_(progress),
+      reportPositions_(reportPositions),
+      buffer_(kBufferSize) {}
 
 bool WordListWalker::fill() {
     if (atEnd_) {
         return false;
     }
     if (begin_ != 0) {
-        countUnits();
+        if (reportPositions_) {
+            countUnits();
+        }
         counted_ = 0;
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -180,34 +188,62 @@ WalkResult WordListWalker::walk() {
 
     while (moreThanOneUnitRemains()) {
         const std::uint64_t lineStart = offset_;
-        word_.clear();
-        translation_.clear();
-        if (!takeField(word_, Delimiter::Tab)) {
+        std::string_view word;
+        std::string_view translation;
+        bool lineEndFollows = false;
+
+        // Most card lines lie whole in the buffer once it holds a little more than a line:
+        // their fields are handed on where they stand, without a copy.
+        if (end_ - begin_ < kCardWindow) {
+            fill();
+        }
+        const char* bytes = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        const std::size_t tab = findTab(bytes, size);
+        const std::size_t lineEnd =
+            tab < size ? tab + 1 + findLineEnd(bytes + tab + 1, size - tab - 1) : size;
+        if (lineEnd < size) {
+            word = std::string_view(bytes, tab);
+            translation = std::string_view(bytes + tab + 1, lineEnd - tab - 1);
+            consume(lineEnd);
+            lineEndFollows = true;
+        } else {
+            word_.clear();
+            translation_.clear();
+            if (!takeField(word_, Delimiter::Tab)) {
+                if (tooLong_) {
+                    return stopped(WalkResult::Kind::LineTooLong, lineStart);
+                }
+                // The rest of the text holds no TAB: blank lines, a final Ctrl-Z or padding
+                // are let go; anything else is a line the user has to fix.
+                const std::size_t visible = firstVisible(word_);
+                if (visible == word_.size()) {
+                    break;
+                }
+                return stopped(WalkResult::Kind::MissingTab, lineStart + visible);
+            }
+            consume(1);  // the TAB
+            lineEndFollows = takeField(translation_, Delimiter::LineEnd);
             if (tooLong_) {
                 return stopped(WalkResult::Kind::LineTooLong, lineStart);
             }
-            // The rest of the text holds no TAB: blank lines, a final Ctrl-Z or padding are
-            // let go; anything else is a line the user has to fix.
-            const std::size_t visible = firstVisible(word_);
-            if (visible == word_.size()) {
-                break;
-            }
-            return stopped(WalkResult::Kind::MissingTab, lineStart + visible);
-        }
-        consume(1);  // the TAB
-        if (takeField(translation_, Delimiter::LineEnd)) {
-            consumeLineEnd();
-        } else if (tooLong_) {
-            return stopped(WalkResult::Kind::LineTooLong, lineStart);
+            word = word_;
+            translation = translation_;
         }
         if (!decoder_.status().ok()) {
             break;
         }
-        handler_.cardRead(word_, translation_);
+        handler_.cardRead(word, translation);
         ++result.cardCount;
+        // Only now: passing over CR LF may refill the buffer under the fields.
+        if (lineEndFollows) {
+            consumeLineEnd();
+        }
         if (progress_ != nullptr) {
-            countUnits();
-            progress_->positionChanged(consumedUnits_ + 1);
+            if (reportPositions_) {
+                countUnits();
+                progress_->positionChanged(consumedUnits_ + 1);
+            }
             if (progress_->cancelRequested()) {
                 return stopped(WalkResult::Kind::Cancelled, 0);
             }

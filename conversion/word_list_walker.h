@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion.h"
@@ -33,7 +34,11 @@ public:
     // without line ends or TABs cannot exhaust the memory.
     static constexpr std::size_t kMaxFieldBytes = std::size_t{512} << 20;
 
-    WordListWalker(TextDecoder& decoder, WordListHandler& handler, ProgressObserver* progress);
+    // `progress` is told the reading position after each card when `reportPositions` holds,
+    // and asked after each card whether to stop. Counting positions has a cost, so a caller
+    // that shows none need not pay it.
+    WordListWalker(TextDecoder& decoder, WordListHandler& handler, ProgressObserver* progress,
+                   bool reportPositions = true);
 
     WalkResult walk();
 
@@ -52,6 +57,7 @@ private:
     TextDecoder& decoder_;
     WordListHandler& handler_;
     ProgressObserver* progress_;
+    bool reportPositions_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;    // next byte to read
     std::size_t end_ = 0;      // end of the decoded bytes in the buffer
