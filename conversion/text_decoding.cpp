@@ -450,32 +450,49 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
         }
         const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
         const std::size_t whole = filled & ~static_cast<std::size_t>(1);
+        // Locals, so that the stores through `cursor` do not make the compiler reload them.
+        const unsigned char* raw = raw_.data();
+        unsigned pending = pendingHighSurrogate_;
         for (std::size_t i = 0; i < whole; i += 2) {
             const unsigned unit =
-                littleEndian ? (raw_[i] | (raw_[i + 1] << 8)) : ((raw_[i] << 8) | raw_[i + 1]);
-            if (unit < 0x80 && pendingHighSurrogate_ == 0) {
-                *cursor++ = static_cast<char>(unit);
+                littleEndian ? (raw[i] | (raw[i + 1] << 8)) : ((raw[i] << 8) | raw[i + 1]);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            if (pending == 0 && (unit - 0xD800u) >= 0x800u) {
+                // Outside the surrogates: one, two or three bytes, chosen without a branch,
+                // since text that mixes Latin and Cyrillic makes any branch a poor guess.
+                const std::uint32_t two = (0xC0u | (unit >> 6)) | ((0x80u | (unit & 0x3Fu)) << 8);
+                const std::uint32_t three = (0xE0u | (unit >> 12)) |
+                                            ((0x80u | ((unit >> 6) & 0x3Fu)) << 8) |
+                                            ((0x80u | (unit & 0x3Fu)) << 16);
+                const std::uint32_t atLeastTwo = 0u - static_cast<std::uint32_t>(unit >= 0x80);
+                const std::uint32_t threeBytes = 0u - static_cast<std::uint32_t>(unit >= 0x800);
+                const std::uint32_t bytes =
+                    (unit & ~atLeastTwo) | (two & atLeastTwo & ~threeBytes) | (three & threeBytes);
+                std::memcpy(cursor, &bytes, 4);
+                cursor += 1 + (atLeastTwo & 1) + (threeBytes & 1);
                 continue;
             }
-            if (pendingHighSurrogate_ != 0) {
+#endif
+            if (pending != 0) {
                 if (unit >= 0xDC00 && unit <= 0xDFFF) {
                     const std::uint32_t codePoint =
-                        0x10000 + ((pendingHighSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+                        0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00);
                     cursor = appendUtf8(cursor, codePoint);
-                    pendingHighSurrogate_ = 0;
+                    pending = 0;
                     continue;
                 }
                 cursor = appendUtf8(cursor, kReplacement);
-                pendingHighSurrogate_ = 0;
+                pending = 0;
             }
             if (unit >= 0xD800 && unit <= 0xDBFF) {
-                pendingHighSurrogate_ = unit;
+                pending = unit;
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 cursor = appendUtf8(cursor, kReplacement);
             } else {
                 cursor = appendUtf8(cursor, unit);
             }
         }
+        pendingHighSurrogate_ = pending;
         carryLength_ = filled - whole;
         if (carryLength_ != 0) {
             carry_[0] = raw_[whole];
