@@ -86,8 +86,6 @@ private:
     bool keepMode_ = false;
     std::uint32_t mode_ = 0;
     std::uint32_t owner_ = 0;
-    std::uint64_t written_ = 0;
-    std::uint64_t writebackStarted_ = 0;
     std::uint32_t group_ = 0;
 };
 

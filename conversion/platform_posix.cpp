@@ -242,18 +242,7 @@ Status AtomicFileWriter::write(const void* data, std::size_t size) {
         }
         bytes += count;
         size -= static_cast<std::size_t>(count);
-        written_ += static_cast<std::uint64_t>(count);
     }
-#ifdef SYNC_FILE_RANGE_WRITE
-    // Start the disk on what is written so far, so that writing it out overlaps with
-    // building the rest and the final flush has little left to wait for.
-    constexpr std::uint64_t kWritebackStep = 8 << 20;
-    if (written_ - writebackStarted_ >= kWritebackStep) {
-        ::sync_file_range(descriptor(handle_), static_cast<off_t>(writebackStarted_),
-                          static_cast<off_t>(written_ - writebackStarted_), SYNC_FILE_RANGE_WRITE);
-        writebackStarted_ = written_;
-    }
-#endif
     return {};
 }
 
