@@ -1,6 +1,7 @@
 // vyxconv: converts word lists into card files from the command line, exactly as the
 // window does.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,17 +55,21 @@ void reportFailure(const std::string& message) {
 
 int convertStandardInput(vyx::SideOrder order) {
     const std::string displayName = "(standard input)";
+    // Reserved once, so that growing never holds two copies; pages are only used as filled.
     std::string wordList;
+    wordList.reserve(kStandardInputLimit + 1);
     std::vector<char> chunk(1 << 20);
     for (;;) {
-        const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), stdin);
+        const std::size_t count =
+            std::fread(chunk.data(), 1,
+                       std::min(chunk.size(), kStandardInputLimit + 1 - wordList.size()), stdin);
         wordList.append(chunk.data(), count);
         if (wordList.size() > kStandardInputLimit) {
             reportFailure("The word list on standard input is larger than " +
                           std::to_string(kStandardInputLimit >> 20) + " MiB");
             return 1;
         }
-        if (count < chunk.size()) {
+        if (count == 0) {
             if (std::ferror(stdin)) {
                 reportFailure("Cannot read standard input. " + std::string(std::strerror(errno)));
                 return 1;
