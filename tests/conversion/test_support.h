@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "conversion.h"
+#include "scratch_files.h"
 #include "word_list.h"
 
 namespace vyxtest {
@@ -209,106 +210,6 @@ public:
 
 private:
     int cancelOnQuestion_;
-};
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return static_cast<mode_t>(-1);
-    }
-    return info.st_mode & 07777;
-}
-
-// A fresh directory under TMPDIR (or /tmp), removed with everything in it at the end.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/vyx-conversion-test.XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) != nullptr) {
-            path_ = buffer.data();
-        }
-    }
-    ~ScratchDirectory() {
-        if (!path_.empty()) {
-            removeTree(path_);
-        }
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-    // The names in the directory, hidden ones included, sorted.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        if (DIR* dir = ::opendir(path_.c_str())) {
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") {
-                    names.push_back(name);
-                }
-            }
-            ::closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    static void removeTree(const std::string& path) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            return;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            ::chmod(path.c_str(), 0700);
-            if (DIR* dir = ::opendir(path.c_str())) {
-                std::vector<std::string> names;
-                while (const dirent* entry = ::readdir(dir)) {
-                    const std::string name = entry->d_name;
-                    if (name != "." && name != "..") {
-                        names.push_back(name);
-                    }
-                }
-                ::closedir(dir);
-                for (const auto& name : names) {
-                    removeTree(path + "/" + name);
-                }
-            }
-            ::rmdir(path.c_str());
-        } else {
-            ::unlink(path.c_str());
-        }
-    }
-
-    std::string path_;
-};
-
-// Sets the process's umask for the lifetime of the object.
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : previous_(::umask(mask)) {}
-    ~UmaskScope() { ::umask(previous_); }
-    UmaskScope(const UmaskScope&) = delete;
-    UmaskScope& operator=(const UmaskScope&) = delete;
-
-private:
-    mode_t previous_;
 };
 
 }  // namespace vyxtest

@@ -20,30 +20,11 @@
 #include <vector>
 
 #include "conversion.h"
+#include "scratch_files.h"
 
 extern char** environ;
 
 namespace vyxrel {
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-inline mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
-}
 
 // A word list of a name line and `cards` cards in UTF-8 with a mark, CR LF line ends, with
 // Cyrillic letters and characters that need escaping.
@@ -63,77 +44,12 @@ inline std::string cardFileFor(std::string_view words,
     return document;
 }
 
-// A fresh directory under TMPDIR (or /tmp), removed with all it holds at the end.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/vyx-reliability.XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDirectory() {
-        if (!path_.empty()) {
-            removeTree(path_);
-        }
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-    // The names in the directory, hidden ones included, sorted.
-    std::vector<std::string> entries() const { return entriesOf(path_); }
-
-    static std::vector<std::string> entriesOf(const std::string& directory) {
-        std::vector<std::string> names;
-        if (DIR* dir = ::opendir(directory.c_str())) {
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != ".." && name != "lost+found") {
-                    names.push_back(name);
-                }
-            }
-            ::closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    static void removeTree(const std::string& path) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            return;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            ::chmod(path.c_str(), 0700);
-            for (const std::string& name : entriesOf(path)) {
-                removeTree(path + "/" + name);
-            }
-            ::rmdir(path.c_str());
-        } else {
-            ::unlink(path.c_str());
-        }
-    }
-
-    std::string path_;
-};
-
-// Sets the process's umask while it lives.
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : previous_(::umask(mask)) {}
-    ~UmaskScope() { ::umask(previous_); }
-    UmaskScope(const UmaskScope&) = delete;
-    UmaskScope& operator=(const UmaskScope&) = delete;
-
-private:
-    mode_t previous_;
-};
+using vyxtest::exists;
+using vyxtest::modeOf;
+using vyxtest::readFile;
+using vyxtest::ScratchDirectory;
+using vyxtest::UmaskScope;
+using vyxtest::writeFile;
 
 // Starts a program with its standard streams on the given files ("" leaves one as it is).
 inline pid_t startProcess(const std::vector<std::string>& arguments, const std::string& input,
