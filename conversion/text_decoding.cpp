@@ -156,11 +156,6 @@ std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& 
     return i;
 }
 
-std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid) {
-    std::uint64_t units = 0;
-    return validUtf8Prefix(bytes, size, invalid, units);
-}
-
 std::uint64_t utf16Length(const char* utf8, std::size_t size) {
     // Every byte that is not a continuation byte starts a character of one unit; a four-byte
     // lead adds the second unit of a surrogate pair.
@@ -246,9 +241,7 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
         if (checkingUtf8) {
             bool invalid = false;
             const std::size_t valid =
-                start + validUtf8Prefix(buffer.data() + start, filled - start, invalid);
-            utf8Units +=
-                utf16Length(reinterpret_cast<const char*>(buffer.data() + start), valid - start);
+                start + validUtf8Prefix(buffer.data() + start, filled - start, invalid, utf8Units);
             // A sequence cut off by the end of the text is as invalid as a wrong byte.
             if (invalid || (atEnd && valid < filled)) {
                 if (marked) {

@@ -96,9 +96,8 @@ std::uint64_t utf16Length(const char* utf8, std::size_t size);
 
 // Where a piece of UTF-8 stops being valid. Returns the length of its longest prefix of whole
 // valid characters; `invalid` tells whether the byte there starts an invalid sequence (true)
-// or a sequence cut off by the end of the piece (false). The second form adds the prefix's
-// UTF-16 length to `units`.
-std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid);
+// or a sequence cut off by the end of the piece (false). Adds the prefix's UTF-16 length to
+// `units`.
 std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid,
                             std::uint64_t& units);
 
