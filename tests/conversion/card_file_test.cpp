@@ -289,18 +289,29 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class WriteFault : public CardFile, public ::testing::WithParamInterface<FaultCase> {};
+// Converts w.txt beside an old w.vyx (mode 0640) with one operation failing.
+class FaultyConversion : public CardFile, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    vyx::ConversionResult convertWithFault() {
+        source = put("w.txt", kWordList);
+        target = put("w.vyx", kOldCardFile, 0640);
+        gFailing = GetParam().operation;
+        gError = GetParam().error;
+        gAsked.clear();
+        vyx::platform::setFaultHook(failOne);
+        const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+        vyx::platform::setFaultHook(nullptr);
+        return result;
+    }
+
+    std::string source;
+    std::string target;
+};
+
+class WriteFault : public FaultyConversion {};
 
 TEST_P(WriteFault, LeavesThePreviousCardFileAndNoTemporary) {
-    const std::string source = put("w.txt", kWordList);
-    const std::string target = put("w.vyx", kOldCardFile, 0640);
-    gFailing = GetParam().operation;
-    gError = GetParam().error;
-    gAsked.clear();
-    vyx::platform::setFaultHook(failOne);
-
-    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    vyx::platform::setFaultHook(nullptr);
+    const vyx::ConversionResult result = convertWithFault();
 
     ASSERT_NE(std::find(gAsked.begin(), gAsked.end(), gFailing), gAsked.end());
     EXPECT_FALSE(result.status.ok());
@@ -319,18 +330,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SyncTemporary", Operation::SyncTemporary, EIO},
                       FaultCase{"Rename", Operation::Rename, EXDEV}));
 
-class ReadFault : public CardFile, public ::testing::WithParamInterface<FaultCase> {};
+class ReadFault : public FaultyConversion {};
 
 TEST_P(ReadFault, WritesNothing) {
-    const std::string source = put("w.txt", kWordList);
-    const std::string target = put("w.vyx", kOldCardFile, 0640);
-    gFailing = GetParam().operation;
-    gError = GetParam().error;
-    gAsked.clear();
-    vyx::platform::setFaultHook(failOne);
-
-    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    vyx::platform::setFaultHook(nullptr);
+    const vyx::ConversionResult result = convertWithFault();
 
     EXPECT_FALSE(result.status.ok());
     EXPECT_NE(result.status.message().find(source), std::string::npos) << result.status.message();
