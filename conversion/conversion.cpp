@@ -118,6 +118,14 @@ std::string cardFilePath(const std::string& wordListPath) {
 
 ConversionResult convertFile(const std::string& wordListPath, SideOrder order,
                              ProgressObserver* progress) {
+    ConversionOptions options;
+    options.order = order;
+    return convertFile(wordListPath, options, progress);
+}
+
+ConversionResult convertFile(const std::string& wordListPath, const ConversionOptions& options,
+                             ProgressObserver* progress) {
+    const SideOrder order = options.order;
     platform::InputFile file;
     Status opened = file.open(wordListPath);
     if (!opened.ok()) {

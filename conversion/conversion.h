@@ -14,6 +14,27 @@ enum class SideOrder {
     Reverse,  // first side = translation, second side = word
 };
 
+// The encoding of a word list without a byte-order mark; a mark always decides. Automatic
+// reads such a list as UTF-8 when all of it is valid UTF-8, otherwise in the ANSI code page.
+enum class TextEncoding {
+    Automatic,
+    Utf8,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Windows1251,
+    Windows1252,
+    Koi8R,
+    Koi8U,
+    Cp866,
+    Iso8859_5,
+};
+
+// What a run is asked to do besides converting.
+struct ConversionOptions {
+    SideOrder order = SideOrder::Normal;
+    TextEncoding encoding = TextEncoding::Automatic;
+};
+
 // Told how far a run has got. Positions and the maximum count UTF-16 code units of the
 // decoded word list; they are 64-bit because a word list may be larger than 2^31 units.
 // All calls come from the thread that runs the conversion.
@@ -33,6 +54,20 @@ public:
 struct ConversionReport {
     std::uint64_t textLength = 0;  // UTF-16 code units of the decoded word list
     std::uint64_t cardCount = 0;
+
+    // Set when a word list without a mark, read with TextEncoding::Automatic, held bytes that
+    // are not valid UTF-8 and was therefore read in the ANSI code page: where the first
+    // invalid sequence starts (line from 1, the name line being line 1; byte within that line
+    // from 1), and the code page's name ("windows-1251").
+    bool readAsAnsiCodePage = false;
+    std::uint64_t invalidUtf8Line = 0;
+    std::uint64_t invalidUtf8Byte = 0;
+    std::string ansiCodePageName;
+
+    // Card lines without a TAB, whose text ran on into the next card's word: how many, and
+    // the first one's line number (from 1, the name line being line 1).
+    std::uint64_t linesWithoutTab = 0;
+    std::uint64_t firstLineWithoutTab = 0;
 };
 
 struct ConversionResult {
@@ -47,6 +82,8 @@ std::string cardFilePath(const std::string& wordListPath);
 // Converts the word list at `wordListPath` (UTF-8 path) into its card file beside it. The
 // card file appears whole or not at all; on failure the previous card file is unchanged.
 ConversionResult convertFile(const std::string& wordListPath, SideOrder order,
+                             ProgressObserver* progress = nullptr);
+ConversionResult convertFile(const std::string& wordListPath, const ConversionOptions& options,
                              ProgressObserver* progress = nullptr);
 
 // Converts a word list held in memory into the card document's bytes (appended to

@@ -90,6 +90,22 @@ const std::uint16_t* ansiCodePageHighHalf() {
     return kWindows1251HighHalf.data();
 }
 
+std::string ansiCodePageName() {
+    return "windows-1251";
+}
+
+std::size_t decodeAnsiMultiByte(const unsigned char* bytes, std::size_t size, bool final,
+                                std::string& out) {
+    // Only single-byte code pages here, so a caller never gets this far; were it to, each
+    // byte would stand for an unknown character.
+    (void)bytes;
+    (void)final;
+    for (std::size_t i = 0; i < size; ++i) {
+        out += "\xEF\xBF\xBD";
+    }
+    return size;
+}
+
 // --- InputFile -----------------------------------------------------------------------------
 
 InputFile::~InputFile() {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -24,22 +23,27 @@ struct TitleCase {
 class ApplicationTitleTest : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitleTest, FollowsTheExecutablesName) {
-    EXPECT_EQ(vyxui::applicationTitle(QString::fromUtf8(GetParam().executablePath)),
-              QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(vyxui::applicationTitle(GetParam().executablePath), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ApplicationTitleTest,
-                         testing::Values(TitleCase{"Plain", "/usr/bin/vyxgen", "Vyxgen"},
-                                         TitleCase{"NoDirectory", "vyxgen", "Vyxgen"},
-                                         TitleCase{"UpperCase", "/opt/VYXGEN", "Vyxgen"},
-                                         TitleCase{"Extension", "/opt/vyxGen.exe", "Vyxgen"},
-                                         TitleCase{"CutAtTheFirstDot", "/opt/vyx.gen.exe", "Vyx"},
-                                         TitleCase{"DotsInTheDirectory", "/opt/v1.3/vyxgen",
-                                                   "Vyxgen"},
-                                         TitleCase{"Cyrillic", "/opt/кАРТОЧКИ", "Карточки"},
-                                         TitleCase{"Digit", "/opt/2GO", "2go"},
-                                         TitleCase{"DotFirst", "/opt/.vyxgen", ""}),
-                         caseName<TitleCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Names, ApplicationTitleTest,
+    testing::Values(TitleCase{"Plain", "/usr/bin/vyxgen", "Vyxgen"},
+                    TitleCase{"NoDirectory", "vyxgen", "Vyxgen"},
+                    TitleCase{"UpperCase", "/opt/VYXGEN", "Vyxgen"},
+                    TitleCase{"Extension", "/opt/vyxGen.exe", "Vyxgen"},
+                    TitleCase{"CutAtTheFirstDot", "/opt/vyx.gen.exe", "Vyx"},
+                    TitleCase{"DotsInTheDirectory", "/opt/v1.3/vyxgen", "Vyxgen"},
+                    TitleCase{"Cyrillic", "/opt/кАРТОЧКИ", "Карточки"},
+                    TitleCase{"Digit", "/opt/2GO", "2go"}, TitleCase{"Greek", "/opt/ΑΒΓ", "Αβγ"},
+                    TitleCase{"YoAndLatin1", "/opt/ЁЖИК-ÄÖ", "Ёжик-äö"},
+                    TitleCase{"NotUtf8",
+                              "/opt/\xC0\xFF"
+                              "ABC",
+                              "\xC0\xFF"
+                              "abc"},
+                    TitleCase{"DotFirst", "/opt/.vyxgen", ""}),
+    caseName<TitleCase>);
 
 struct ScaleCase {
     const char* name;

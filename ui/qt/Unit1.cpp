@@ -3,14 +3,10 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMouseEvent>
-#include <atomic>
-#include <cstdint>
-#include <exception>
 #include <string>
-#include <thread>
 
 #include "ErrorBox.h"
-#include "ProgressScale.h"
+#include "WindowTexts.h"
 #include "conversion.h"
 #include "ui_Unit1.h"
 
@@ -33,29 +29,6 @@ void setCharacterHeight(QWidget* widget, int pixels) {
 static void initResources() {
     Q_INIT_RESOURCE(vyxgen);
 }
-
-// One conversion run on its worker thread. The worker writes the progress and the outcome;
-// the window reads them on a timer, so a run costs nothing per card beyond two stores.
-struct TForm1::Run : vyx::ProgressObserver {
-    std::atomic<std::uint64_t> maximum{0};
-    std::atomic<bool> maximumKnown{false};
-    std::atomic<std::uint64_t> position{0};
-    std::atomic<bool> positionKnown{false};
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    vyx::ConversionResult result;  // written by the worker before `done`
-    std::thread worker;
-
-    void maximumChanged(std::uint64_t value) override {
-        maximum.store(value, std::memory_order_relaxed);
-        maximumKnown.store(true, std::memory_order_release);
-    }
-    void positionChanged(std::uint64_t value) override {
-        position.store(value, std::memory_order_relaxed);
-        positionKnown.store(true, std::memory_order_release);
-    }
-    bool cancelRequested() const override { return cancel.load(std::memory_order_relaxed); }
-};
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
     initResources();
@@ -114,11 +87,11 @@ void TForm1::FileListBox1Click() {
 }
 
 void TForm1::Button1Click() {
-    if (run_) {
+    if (run_.running()) {
         return;
     }
     if (selectedSourcePath_.isEmpty()) {
-        vyxui::showErrorBox(this, QStringLiteral("Invalid characters in path"));
+        vyxui::showErrorBox(this, QString::fromUtf8(vyxui::kNoFileSelected));
         return;
     }
 
@@ -126,51 +99,37 @@ void TForm1::Button1Click() {
     const vyx::SideOrder order =
         ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
 
-    run_ = std::make_unique<Run>();
     buttonHadFocus_ = ui->Button1->hasFocus();
     ui->Button1->setEnabled(false);
-    Run* run = run_.get();
-    run->worker = std::thread([run, path, order] {
-        try {
-            run->result = vyx::convertFile(path, order, run);
-        } catch (const std::exception& error) {
-            run->result.status = vyx::Status::failure(error.what());
-        }
-        run->done.store(true, std::memory_order_release);
-    });
+    run_.start(path, order);
     progressTimer_.start();
 }
 
 void TForm1::showProgress() {
-    if (!run_) {
+    if (!run_.running()) {
         return;
     }
-    const bool done = run_->done.load(std::memory_order_acquire);
-    if (run_->maximumKnown.load(std::memory_order_acquire)) {
-        const std::uint64_t maximum = run_->maximum.load(std::memory_order_relaxed);
-        const int barMaximum = vyxui::barMaximum(maximum);
-        if (barMaximum != ui->ProgressBar1->maximum()) {
+    const vyxui::BackgroundRun::Snapshot shot = run_.snapshot();
+    if (shot.maximumKnown) {
+        if (shot.barMaximum != ui->ProgressBar1->maximum()) {
             // Qt resets a bar whose value falls outside a new range; keep it within instead.
-            if (ui->ProgressBar1->value() > barMaximum) {
-                ui->ProgressBar1->setValue(barMaximum);
+            if (ui->ProgressBar1->value() > shot.barMaximum) {
+                ui->ProgressBar1->setValue(shot.barMaximum);
             }
-            ui->ProgressBar1->setMaximum(barMaximum);
+            ui->ProgressBar1->setMaximum(shot.barMaximum);
         }
-        if (run_->positionKnown.load(std::memory_order_acquire)) {
-            const std::uint64_t position = run_->position.load(std::memory_order_relaxed);
-            ui->ProgressBar1->setValue(vyxui::barValue(position, maximum));
+        if (shot.positionKnown) {
+            ui->ProgressBar1->setValue(shot.barValue);
         }
     }
-    if (done) {
+    if (shot.done) {
         finishRun();
     }
 }
 
 void TForm1::finishRun() {
     progressTimer_.stop();
-    run_->worker.join();
-    const vyx::Status status = run_->result.status;
-    run_.reset();
+    const vyx::Status status = run_.finish();
 
     if (status.ok()) {
         ui->ProgressBar1->setValue(0);
@@ -189,13 +148,12 @@ void TForm1::finishRun() {
 void TForm1::FormClose() {
     // A run still going is cancelled; it writes nothing, and the window closes once it has
     // stopped.
-    if (!run_) {
+    if (!run_.running()) {
         return;
     }
     progressTimer_.stop();
-    run_->cancel.store(true, std::memory_order_relaxed);
-    run_->worker.join();
-    run_.reset();
+    run_.cancel();
+    run_.finish();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "ApplicationTitle.h"
@@ -9,7 +10,9 @@ namespace vyxui {
 
 void showErrorBox(QWidget* parent, const QString& message) {
     const QString text = QString::fromStdString(vyx::messageForDisplay(message.toStdString()));
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
+    const QString title = QString::fromStdString(
+        applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

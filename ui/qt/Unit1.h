@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "BackgroundRun.h"
+
 namespace Ui {
 class TForm1;
 }
@@ -23,7 +25,7 @@ public:
     const QString& selectedSourcePath() const { return selectedSourcePath_; }
 
     // Whether a conversion run is in progress.
-    bool running() const { return run_ != nullptr; }
+    bool running() const { return run_.running(); }
 
 signals:
     // A run has ended (after its error box, if it failed). Not emitted for a run that the
@@ -35,8 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Run;
-
     void FormCreate();
     void DirectoryListBox1Change();
     void FileListBox1Click();
@@ -48,7 +48,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QString selectedSourcePath_;
-    std::unique_ptr<Run> run_;
+    vyxui::BackgroundRun run_;
     QTimer progressTimer_;
     bool buttonHadFocus_ = false;
 };

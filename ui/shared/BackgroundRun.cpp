@@ -1,0 +1,77 @@
+#include "BackgroundRun.h"
+
+#include <exception>
+
+#include "ProgressScale.h"
+
+namespace vyxui {
+
+void BackgroundRun::Observer::maximumChanged(std::uint64_t value) {
+    maximum.store(value, std::memory_order_relaxed);
+    maximumKnown.store(true, std::memory_order_release);
+}
+
+void BackgroundRun::Observer::positionChanged(std::uint64_t value) {
+    position.store(value, std::memory_order_relaxed);
+    positionKnown.store(true, std::memory_order_release);
+}
+
+bool BackgroundRun::Observer::cancelRequested() const {
+    return cancel.load(std::memory_order_relaxed);
+}
+
+BackgroundRun::~BackgroundRun() {
+    if (running()) {
+        cancel();
+        finish();
+    }
+}
+
+bool BackgroundRun::start(const std::string& wordListPath, vyx::SideOrder order) {
+    if (running()) {
+        return false;
+    }
+    observer_.maximumKnown.store(false);
+    observer_.positionKnown.store(false);
+    observer_.cancel.store(false);
+    done_.store(false);
+    status_ = {};
+    worker_ = std::thread([this, wordListPath, order] {
+        try {
+            status_ = vyx::convertFile(wordListPath, order, &observer_).status;
+        } catch (const std::exception& error) {
+            status_ = vyx::Status::failure(error.what());
+        }
+        done_.store(true, std::memory_order_release);
+    });
+    return true;
+}
+
+BackgroundRun::Snapshot BackgroundRun::snapshot() const {
+    Snapshot shot;
+    shot.done = done_.load(std::memory_order_acquire);
+    shot.maximumKnown = observer_.maximumKnown.load(std::memory_order_acquire);
+    if (!shot.maximumKnown) {
+        return shot;
+    }
+    const std::uint64_t maximum = observer_.maximum.load(std::memory_order_relaxed);
+    shot.barMaximum = barMaximum(maximum);
+    shot.positionKnown = observer_.positionKnown.load(std::memory_order_acquire);
+    if (shot.positionKnown) {
+        shot.barValue = barValue(observer_.position.load(std::memory_order_relaxed), maximum);
+    }
+    return shot;
+}
+
+void BackgroundRun::cancel() {
+    observer_.cancel.store(true, std::memory_order_relaxed);
+}
+
+vyx::Status BackgroundRun::finish() {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    return status_;
+}
+
+}  // namespace vyxui
