@@ -8,14 +8,17 @@
 namespace vyxconv {
 
 struct Options {
-    vyx::SideOrder order = vyx::SideOrder::Normal;
+    vyx::ConversionOptions conversion;
     bool help = false;
     bool version = false;
     std::vector<std::string> files;  // "-" stands for standard input
 };
 
-// Parses the arguments after the program's name. Returns false with `error` set (the text
-// after "vyxconv: ") on a usage error.
+// Parses the arguments after the program's name as GNU tools do: options and files in any
+// order, bundled short options ("-rh"), "-e NAME", "-eNAME", "--encoding=NAME" and
+// "--encoding NAME", long options shortened to any unambiguous prefix ("--rev"), and "--"
+// before files whose names start with "-". Returns false with `error` set (the text after
+// "vyxconv: ") on a usage error.
 bool parseArguments(const std::vector<std::string>& arguments, Options& options,
                     std::string& error);
 

@@ -2,15 +2,19 @@
 // window does.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "conversion.h"
+#include "file_identity.h"
 #include "terminal_progress.h"
+#include "terminal_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -26,9 +30,15 @@
 
 namespace {
 
+#ifdef _WIN32
+#define ANSI_CODE_PAGE "the system's ANSI code page"
+#else
+#define ANSI_CODE_PAGE "windows-1251"
+#endif
+
 constexpr const char* kUsage =
-    "Usage: vyxconv [--reverse] FILE.txt...\n"
-    "   or: vyxconv [--reverse] -\n"
+    "Usage: vyxconv [OPTION]... FILE.txt...\n"
+    "   or: vyxconv [OPTION]... -\n"
     "Convert word lists into VYX card files.\n"
     "\n"
     "Each FILE.txt is converted into FILE.vyx beside it; an existing card file is\n"
@@ -36,21 +46,43 @@ constexpr const char* kUsage =
     "is read from standard input and the card document written to standard output.\n"
     "\n"
     "A word list's first line is the card list's name; every further line holds a\n"
-    "word, a TAB and its translation. It may be UTF-8 or UTF-16 with a byte-order\n"
-    "mark, UTF-8 without one, or windows-1251.\n"
+    "word, a TAB and its translation. A byte-order mark at its start decides between\n"
+    "UTF-8 and UTF-16. Without a mark, it is read in the encoding --encoding names,\n"
+    "or else as UTF-8 when all of it is valid UTF-8, and otherwise (with a warning)\n"
+    "as " ANSI_CODE_PAGE
+    ".\n"
     "\n"
-    "  -r, --reverse  put the translation on each card's first side\n"
-    "  -h, --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "  -e, --encoding=NAME  read word lists without a byte-order mark as NAME\n"
+    "  -r, --reverse        put the translation on each card's first side\n"
+    "  -h, --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
+    "\n"
+    "Encodings (in any letter case; \"-\" and \"_\" may be left out): utf-8, utf-16le,\n"
+    "utf-16be, windows-1251 (cp1251), windows-1252 (cp1252), koi8-r, koi8-u,\n"
+    "cp866 (ibm866, 866), iso-8859-5 (cyrillic).\n"
     "\n"
     "Exit status: 0 if every file was converted, 1 if any failed, 2 on a usage error.\n";
+
+constexpr const char* kVersionText =
+    "vyxconv (vyxgen) " VYX_VERSION
+    "\n"
+    "Copyright (C) 2026 vyxgen developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Standard input may be endless; past this much it is refused rather than let it take all
 // the memory.
 constexpr std::size_t kStandardInputLimit = std::size_t{1} << 30;
 
+void printLine(const std::string& line) {
+    if (!line.empty()) {
+        std::fprintf(stderr, "vyxconv: %s\n", line.c_str());
+    }
+}
+
 void reportFailure(const std::string& message) {
-    std::fprintf(stderr, "vyxconv: %s\n", vyx::messageForDisplay(message).c_str());
+    printLine(vyxconv::escapeControls(vyx::messageForDisplay(message)));
 }
 
 int convertStandardInput(vyx::SideOrder order) {
@@ -92,27 +124,64 @@ int convertStandardInput(vyx::SideOrder order) {
     return 0;
 }
 
-int convertFiles(const std::vector<std::string>& files, vyx::SideOrder order) {
+void reportWarnings(const std::string& name, const vyx::ConversionReport& report) {
+    printLine(vyxconv::invalidUtf8Warning(name, report));
+    printLine(vyxconv::lineWithoutTabWarning(name, report));
+}
+
+int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOptions& options) {
     const bool terminal = isatty(fileno(stderr)) != 0;
     int exitCode = 0;
+    // The card files written so far, by identity, with the word list each was written from:
+    // a later word list with the same card file ("dup.txt" and "dup.TXT", or two spellings of
+    // one path) would silently replace it.
+    std::map<vyxconv::FileIdentity, std::string> written;
     for (const std::string& file : files) {
         if (!vyxconv::hasWordListExtension(file)) {
             reportFailure("\"" + file + "\" is not a word list: its name must end in \".txt\"");
             exitCode = 1;
             continue;
         }
+        const std::string cardFile = vyx::cardFilePath(file);
+        vyxconv::FileIdentity card;
+        if (vyxconv::identify(cardFile, card)) {
+            const auto earlier = written.find(card);
+            if (earlier != written.end()) {
+                reportFailure("\"" + file + "\" and \"" + earlier->second +
+                              "\" have the same card file \"" + cardFile + "\"; \"" + file +
+                              "\" was not converted");
+                exitCode = 1;
+                continue;
+            }
+        }
         std::unique_ptr<vyxconv::TerminalProgress> progress;
         if (terminal) {
-            progress = std::make_unique<vyxconv::TerminalProgress>(stderr, file);
+            progress =
+                std::make_unique<vyxconv::TerminalProgress>(stderr, vyxconv::escapeControls(file));
         }
-        const vyx::ConversionResult result = vyx::convertFile(file, order, progress.get());
+        const vyx::ConversionResult result = vyx::convertFile(file, options, progress.get());
         progress.reset();
         if (!result.status.ok()) {
-            reportFailure(result.status.message());
+            printLine(vyxconv::failureLine(file, result.status.message()));
             exitCode = 1;
+            continue;
+        }
+        reportWarnings(file, result.report);
+        if (vyxconv::identify(cardFile, card)) {
+            written.emplace(card, file);
         }
     }
     return exitCode;
+}
+
+// Writes `text` to standard output; false, after saying why, when it could not be written
+// (a full disk, a closed pipe), so that the exit status tells.
+bool printToStandardOutput(const char* text) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "vyxconv: write error: %s\n", std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> argumentsOf(int argc, char** argv) {
@@ -145,19 +214,17 @@ int main(int argc, char** argv) {
     std::string error;
     if (!vyxconv::parseArguments(argumentsOf(argc, argv), options, error)) {
         std::fprintf(stderr, "vyxconv: %s\nTry 'vyxconv --help' for more information.\n",
-                     error.c_str());
+                     vyxconv::escapeControls(error).c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
+        return printToStandardOutput(kUsage) ? 0 : 1;
     }
     if (options.version) {
-        std::printf("vyxconv (vyxgen) %s\n", VYX_VERSION);
-        return 0;
+        return printToStandardOutput(kVersionText) ? 0 : 1;
     }
     if (options.files.size() == 1 && options.files[0] == "-") {
-        return convertStandardInput(options.order);
+        return convertStandardInput(options.conversion.order);
     }
-    return convertFiles(options.files, options.order);
+    return convertFiles(options.files, options.conversion);
 }

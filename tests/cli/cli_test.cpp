@@ -96,12 +96,83 @@ TEST_F(VyxconvTest, GoesOnPastAFailingFileAndReportsEachFailure) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,
-              "vyxconv: The specified file was not found.\n"
+              "vyxconv: missing.txt: The specified file was not found.\n"
               "vyxconv: Line 3 of \"notab.txt\" has no TAB between the word and its translation.\n"
               "vyxconv: \"notes.doc\" is not a word list: its name must end in \".txt\"\n");
     EXPECT_EQ(read("good.vyx"), document("N", card("A", "B")));
     EXPECT_FALSE(exists("notab.vyx"));
     EXPECT_FALSE(exists("notes.vyx"));
+}
+
+// A message that does not name its file gets the file's name in front; one that names it
+// stays as it is. Names are shown with their control characters escaped.
+TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
+    write("notab.txt", "N\r\nA\tB\r\njust words\r\n");
+    fs::create_directory(dir_ / "folder.txt");
+    const std::string longName(300, 'a');
+    const struct {
+        std::string file;
+        std::string line;
+    } rows[] = {
+        {"missing.txt", "missing.txt: The specified file was not found."},
+        {"nodir/x.txt", "nodir/x.txt: The specified path was not found."},
+        {longName + ".txt", longName + ".txt: The specified path is too long."},
+        {"notab.txt", "Line 3 of \"notab.txt\" has no TAB between the word and its translation."},
+        {"folder.txt", "Cannot open file \"folder.txt\". Is a directory."},
+        {"bell\a.txt", "bell\\a.txt: The specified file was not found."},
+        {"title\033[31mred.txt", "title\\033[31mred.txt: The specified file was not found."},
+        {"c1\xC2\x9B"
+         "31m.txt",
+         "c1\\302\\23331m.txt: The specified file was not found."},
+        {"raw\xFF.txt", "raw\\377.txt: The specified file was not found."},
+        {"d\033.doc", "\"d\\033.doc\" is not a word list: its name must end in \".txt\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        Outcome outcome = run(row.file);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "vyxconv: " + row.line + "\n");
+    }
+}
+
+// Two word lists whose card file is the same file: the second is refused, naming both, and
+// the card file stays the first one's.
+TEST_F(VyxconvTest, ASecondWordListForTheSameCardFileIsRefused) {
+    write("dup.txt", "First\r\nA\tB\r\n");
+    write("dup.TXT", "Second\r\nC\tD\r\n");
+    write("bad.txt", "Bad\r\nno tab\r\n");
+    write("bad.TXT", "Good\r\nE\tF\r\n");
+    fs::create_directory(dir_ / "sub");
+    const struct {
+        const char* arguments;
+        const char* err;
+        const char* cardFile;
+        const char* expectedName;
+    } rows[] = {
+        {"dup.txt dup.TXT",
+         "vyxconv: \"dup.TXT\" and \"dup.txt\" have the same card file \"dup.vyx\"; \"dup.TXT\" "
+         "was not converted.\n",
+         "dup.vyx", "First"},
+        {"dup.TXT ./dup.txt sub/../dup.txt",
+         "vyxconv: \"./dup.txt\" and \"dup.TXT\" have the same card file \"./dup.vyx\"; "
+         "\"./dup.txt\" was not converted.\n"
+         "vyxconv: \"sub/../dup.txt\" and \"dup.TXT\" have the same card file "
+         "\"sub/../dup.vyx\"; \"sub/../dup.txt\" was not converted.\n",
+         "dup.vyx", "Second"},
+        // Nothing was written for the first, so the second is converted.
+        {"bad.txt bad.TXT",
+         "vyxconv: Line 2 of \"bad.txt\" has no TAB between the word and its translation.\n",
+         "bad.vyx", "Good"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        fs::remove(dir_ / row.cardFile);
+        Outcome outcome = run(row.arguments);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, row.err);
+        EXPECT_EQ(read(row.cardFile).find(std::string("name=\"") + row.expectedName + "\""),
+                  kHead.size() - 6);
+    }
 }
 
 TEST_F(VyxconvTest, StandardInputGoesToStandardOutputAsTheFileWould) {
@@ -134,7 +205,20 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"", "vyxconv: missing file operand\n"},
         {"--frobnicate words.txt", "vyxconv: unrecognized option '--frobnicate'\n"},
         {"-x words.txt", "vyxconv: invalid option -- 'x'\n"},
+        {"-rxh words.txt", "vyxconv: invalid option -- 'x'\n"},
+        {"words.txt --help=yes", "vyxconv: option '--help' doesn't allow an argument\n"},
+        {"--rev=1 words.txt", "vyxconv: option '--reverse' doesn't allow an argument\n"},
+        {"words.txt -e", "vyxconv: option requires an argument -- 'e'\n"},
+        {"words.txt -re", "vyxconv: option requires an argument -- 'e'\n"},
+        {"words.txt --encoding", "vyxconv: option '--encoding' requires an argument\n"},
+        {"--enc=latin-1 words.txt",
+         "vyxconv: unknown encoding 'latin-1'; known encodings: utf-8, utf-16le, utf-16be, "
+         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5\n"},
+        {"-e utf-16 words.txt",
+         "vyxconv: unknown encoding 'utf-16'; known encodings: utf-8, utf-16le, utf-16be, "
+         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5\n"},
         {"- words.txt", "vyxconv: standard input (-) cannot be combined with other files\n"},
+        {"-r --", "vyxconv: missing file operand\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments);
@@ -147,15 +231,74 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
     EXPECT_FALSE(exists("words.vyx"));
 }
 
-TEST_F(VyxconvTest, HelpAndVersionGoToStandardOutput) {
-    Outcome help = run("--help");
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: vyxconv [--reverse] FILE.txt...\n", 0), 0u);
-    EXPECT_EQ(help.err, "");
+// Options as GNU tools take them: bundled, shortened, anywhere among the files.
+TEST_F(VyxconvTest, OptionsAreTakenAsGnuToolsTakeThem) {
+    const struct {
+        const char* arguments;
+        bool reverse;
+    } rows[] = {
+        {"words.txt", false},
+        {"-r words.txt", true},
+        {"words.txt -r", true},
+        {"--rev words.txt", true},
+        {"--r words.txt", true},
+        {"--reverse words.txt", true},
+        {"-re utf-8 words.txt", true},
+        {"-reutf8 words.txt", true},
+        {"--encoding=UTF-8 -r words.txt", true},
+        {"--enc cp1251 words.txt", false},
+        {"words.txt --", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        write("words.txt", "N\r\nA\tB\r\n");
+        Outcome outcome = run(row.arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(read("words.vyx"), document("N", row.reverse ? card("B", "A") : card("A", "B")));
+    }
+}
 
-    Outcome version = run("--version");
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("vyxconv (vyxgen) ", 0), 0u);
+TEST_F(VyxconvTest, HelpAndVersionGoToStandardOutput) {
+    for (const char* arguments : {"--help", "-h", "-rh", "--he", "words.txt --help"}) {
+        SCOPED_TRACE(arguments);
+        Outcome help = run(arguments);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.out.rfind("Usage: vyxconv [OPTION]... FILE.txt...\n", 0), 0u);
+        EXPECT_NE(help.out.find("  -e, --encoding=NAME "), std::string::npos);
+        EXPECT_EQ(help.err, "");
+    }
+    EXPECT_FALSE(exists("words.vyx"));
+
+    for (const char* arguments : {"--version", "--vers", "--v"}) {
+        SCOPED_TRACE(arguments);
+        Outcome version = run(arguments);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out,
+                  "vyxconv (vyxgen) " VYX_VERSION
+                  "\n"
+                  "Copyright (C) 2026 vyxgen developers\n"
+                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n");
+        EXPECT_EQ(version.err, "");
+    }
+}
+
+// --help and --version fail, as GNU tools do, when what they print cannot be written.
+TEST_F(VyxconvTest, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const std::string command = "'" VYXCONV "' " + std::string(option) + " >/dev/full 2>'" +
+                                    (dir_ / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(read("err"), "vyxconv: write error: No space left on device\n");
+    }
 }
 
 TEST_F(VyxconvTest, ADoubleDashLetsAFileNameStartWithADash) {
