@@ -10,4 +10,5 @@ total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build
 bash scripts/build-windows.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh "${VYX_FUZZ_SECONDS:-60}"
+bash scripts/package.sh  # the Debian package, checked with lintian and the validators
 echo "tests: ${total:-0} passed, 0 failed"
