@@ -13,12 +13,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Build from a copy of the files git knows about (committed or not, but not ignored), so that
-# build folders and other local files never reach the source package.
+# build folders and other local files never reach the source package. Outside a git checkout,
+# everything but the build folders and dist/ is copied.
 source_dir="$work/vyxgen-$version"
 mkdir -p "$source_dir"
-git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf - | tar -C "$source_dir" -xf -
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+        tar --null -T - -cf - | tar -C "$source_dir" -xf -
+else
+    tar --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./out -cf - . | tar -C "$source_dir" -xf -
+fi
 
 echo "Building vyxgen $version for $arch..."
 (cd "$source_dir" && DEB_BUILD_OPTIONS="parallel=$(nproc)" \
