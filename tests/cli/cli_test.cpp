@@ -1,22 +1,21 @@
 // vyxconv as a user runs it: arguments, exit status, what lands on disk, stdout and stderr.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "card_files.h"
+#include "process_runner.h"
+#include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+namespace vyxtest {
 namespace {
-
-const std::string kHead = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"";
 
 std::string card(const std::string& first, const std::string& second) {
     return "<card sides=\"2\">\n\t\t<side type=\"txt\">" + first +
@@ -24,7 +23,7 @@ std::string card(const std::string& first, const std::string& second) {
 }
 
 std::string document(const std::string& name, const std::string& cards) {
-    return kHead + name + "\">\n\t" + cards + "</cardlist>";
+    return kHead + name + "\">\n\t" + cards + kTail;
 }
 
 struct Outcome {
@@ -35,41 +34,31 @@ struct Outcome {
 
 class VyxconvTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vyxconv-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void write(const std::string& name, const std::string& bytes) { writeFile(dir_ / name, bytes); }
+    std::string read(const std::string& name) { return readFile(dir_ / name); }
+    bool exists(const std::string& name) { return vyxtest::exists(dir_ / name); }
 
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-    bool exists(const std::string& name) { return fs::exists(dir_ / name); }
-
-    // Runs vyxconv in the test directory with `arguments` (already shell-quoted).
+    // Runs vyxconv in the test directory with `arguments`, split at blanks.
     Outcome run(const std::string& arguments, const std::string& input = "") {
         write(".stdin", input);
-        const std::string command = "cd '" + dir_.string() + "' && '" VYXCONV "' " + arguments +
-                                    " <.stdin >.stdout 2>.stderr";
-        const int status = std::system(command.c_str());
+        std::vector<std::string> command = {vyxconvPath()};
+        std::istringstream words(arguments);
+        for (std::string word; words >> word;) {
+            command.push_back(word);
+        }
+        const ProcessEnd end =
+            runProcess(command, {dir_ / ".stdin", dir_ / ".stdout", dir_ / ".stderr", dir_.path()});
         Outcome outcome;
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.exitCode = end.exited ? end.exitCode : -1;
         outcome.out = read(".stdout");
         outcome.err = read(".stderr");
         for (const char* name : {".stdin", ".stdout", ".stderr"}) {
-            fs::remove(dir_ / name);
+            std::filesystem::remove(pathOf(dir_ / name));
         }
         return outcome;
     }
 
-    fs::path dir_;
+    ScratchDirectory dir_;
 };
 
 TEST_F(VyxconvTest, ConvertsEachFileBesideItInEitherOrder) {
@@ -292,11 +281,10 @@ TEST_F(VyxconvTest, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {
     }
     for (const char* option : {"--help", "--version"}) {
         SCOPED_TRACE(option);
-        const std::string command = "'" VYXCONV "' " + std::string(option) + " >/dev/full 2>'" +
-                                    (dir_ / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const ProcessEnd end =
+            runProcess({vyxconvPath(), option}, {"", "/dev/full", dir_ / "err", ""});
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 1);
         EXPECT_EQ(read("err"), "vyxconv: write error: No space left on device\n");
     }
 }
@@ -308,3 +296,4 @@ TEST_F(VyxconvTest, ADoubleDashLetsAFileNameStartWithADash) {
 }
 
 }  // namespace
+}  // namespace vyxtest

@@ -2,12 +2,8 @@
 // permissions, and the messages for paths and files that cannot be used.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
+#include "fault_hook.h"
 #include "platform.h"
 #include "test_support.h"
 
@@ -15,7 +11,7 @@ namespace vyxtest {
 namespace {
 
 using vyx::SideOrder;
-using vyx::platform::Operation;
+using vyx::platform::systemErrorText;
 
 const std::string kWordList = kMark8 + "Слова\r\nслово\tперевод\r\n";
 const std::string kDocument =
@@ -38,10 +34,9 @@ class CardFile : public ::testing::Test {
 protected:
     void TearDown() override { vyx::platform::setFaultHook(nullptr); }
 
-    std::string put(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
+    std::string put(const std::string& name, const std::string& bytes) {
         const std::string path = dir / name;
         writeFile(path, bytes);
-        ::chmod(path.c_str(), mode);
         return path;
     }
 
@@ -99,12 +94,11 @@ TEST_F(CardFile, ReplacesAnExistingCardFileCompletely) {
 
 TEST_F(CardFile, RelativePathWritesInTheWorkingDirectory) {
     put("w.txt", kWordList);
-    std::vector<char> previous(4096);
-    ASSERT_NE(::getcwd(previous.data(), previous.size()), nullptr);
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    const std::string previous = currentDirectory();
+    ASSERT_TRUE(changeDirectory(dir.path()));
     const vyx::ConversionResult result = vyx::convertFile("w.txt", SideOrder::Normal);
     const vyx::ConversionResult missing = vyx::convertFile("gone.txt", SideOrder::Normal);
-    ASSERT_EQ(::chdir(previous.data()), 0);
+    ASSERT_TRUE(changeDirectory(previous));
 
     ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_EQ(readFile(dir / "w.vyx"), kDocument);
@@ -135,11 +129,10 @@ TEST_P(FailingWordList, WritesNothing) {
     EXPECT_EQ(result.status.message(), message);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"w.txt"});
 
-    const std::string target = put("w.vyx", kOldCardFile, 0640);
+    const std::string target = put("w.vyx", kOldCardFile);
     result = vyx::convertFile(source, SideOrder::Normal);
     EXPECT_EQ(result.status.message(), message);
     EXPECT_EQ(readFile(target), kOldCardFile);
-    EXPECT_EQ(modeOf(target), 0640u);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
     EXPECT_EQ(readFile(source), c.bytes);
 }
@@ -153,61 +146,90 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingListCase{"NoTab", "N\nA\tB\nxy\n", "Line 3 of \"",
                                       "\" has no TAB between the word and its translation"}));
 
+#ifdef _WIN32
+
+// On Windows the read-only attribute, not a mode, keeps a file from being written.
+TEST_F(CardFile, ReadOnlyCardFileIsNotReplaced) {
+    const std::string source = put("w.txt", kWordList);
+    const std::string target = put("w.vyx", kOldCardFile);
+    ASSERT_TRUE(setReadOnly(target, true));
+
+    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+    EXPECT_EQ(result.status.message(),
+              "Cannot create file \"" + target + "\". " + systemErrorText(errors::kAccessDenied));
+    EXPECT_TRUE(isReadOnly(target));
+    EXPECT_EQ(readFile(target), kOldCardFile);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+}
+
+#else
+
 class ReadOnlyCardFile : public CardFile, public ::testing::WithParamInterface<mode_t> {};
 
 TEST_P(ReadOnlyCardFile, IsNotReplaced) {
     const std::string source = put("w.txt", kWordList);
-    const std::string target = put("w.vyx", kOldCardFile, GetParam());
+    const std::string target = put("w.vyx", kOldCardFile);
+    ASSERT_TRUE(setMode(target, GetParam()));
 
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
     EXPECT_FALSE(result.status.ok());
     EXPECT_EQ(result.status.message(), "Cannot create file \"" + target + "\". Permission denied");
     EXPECT_EQ(modeOf(target), GetParam());
-    ::chmod(target.c_str(), 0600);  // so that a user other than root can read it back
+    setMode(target, 0600);  // so that a user other than root can read it back
     EXPECT_EQ(readFile(target), kOldCardFile);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyCardFile, ::testing::Values(0444, 0400, 0555, 0));
 
-TEST_F(CardFile, CardFilePathHeldByADirectory) {
-    const std::string source = put("w.txt", kWordList);
-    const std::string target = dir / "w.vyx";
-    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
-
-    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    EXPECT_EQ(result.status.message(), "Cannot create file \"" + target + "\". Is a directory");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
-}
-
 TEST_F(CardFile, DirectoryWithoutWritePermission) {
-    if (::geteuid() == 0) {
+    if (isAdministrator()) {
         GTEST_SKIP() << "root may write in any directory";
     }
     const std::string source = put("w.txt", kWordList);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    ASSERT_TRUE(setMode(dir.path(), 0555));
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    ::chmod(dir.path().c_str(), 0700);
+    setMode(dir.path(), 0700);
     EXPECT_EQ(result.status.message(),
               "Cannot create file \"" + dir / "w.vyx" + "\". Permission denied");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"w.txt"});
 }
 
 TEST_F(CardFile, WordListWithoutReadPermission) {
-    if (::geteuid() == 0) {
+    if (isAdministrator()) {
         GTEST_SKIP() << "root may read any file";
     }
-    const std::string source = put("w.txt", kWordList, 0200);
+    const std::string source = put("w.txt", kWordList);
+    ASSERT_TRUE(setMode(source, 0200));
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
     EXPECT_EQ(result.status.message(), "Cannot open file \"" + source + "\". Permission denied");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"w.txt"});
 }
 
+#endif
+
+// What the system says about a directory where a file was expected.
+#ifdef _WIN32
+const std::string kDirectoryText = systemErrorText(errors::kAccessDenied);
+#else
+const std::string kDirectoryText = "Is a directory";
+#endif
+
+TEST_F(CardFile, CardFilePathHeldByADirectory) {
+    const std::string source = put("w.txt", kWordList);
+    const std::string target = dir / "w.vyx";
+    ASSERT_TRUE(std::filesystem::create_directory(pathOf(target)));
+
+    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+    EXPECT_EQ(result.status.message(), "Cannot create file \"" + target + "\". " + kDirectoryText);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+}
+
 TEST_F(CardFile, WordListThatIsADirectory) {
     const std::string source = dir / "sub.txt";
-    ASSERT_EQ(::mkdir(source.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(pathOf(source)));
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    EXPECT_EQ(result.status.message(), "Cannot open file \"" + source + "\". Is a directory");
+    EXPECT_EQ(result.status.message(), "Cannot open file \"" + source + "\". " + kDirectoryText);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"sub.txt"});
 }
 
@@ -244,122 +266,57 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& d) { return d + "/" + std::string(300, 'a') + ".txt"; },
                  "The specified path is too long"}));
 
-class ExistingCardFileMode : public CardFile, public ::testing::WithParamInterface<mode_t> {};
-
-TEST_P(ExistingCardFileMode, IsKept) {
-    const UmaskScope mask(077);
-    const std::string source = put("w.txt", kWordList);
-    const std::string target = put("w.vyx", kOldCardFile, GetParam());
-    ASSERT_TRUE(vyx::convertFile(source, SideOrder::Normal).status.ok());
-    EXPECT_EQ(readFile(target), kDocument);
-    EXPECT_EQ(modeOf(target), GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, ExistingCardFileMode,
-                         ::testing::Values(0600, 0640, 0606, 0666, 0620));
-
-class NewCardFileMode : public CardFile, public ::testing::WithParamInterface<mode_t> {};
-
-TEST_P(NewCardFileMode, FollowsTheUmask) {
-    const UmaskScope mask(GetParam());
-    const std::string source = put("w.txt", kWordList);
-    ASSERT_TRUE(vyx::convertFile(source, SideOrder::Normal).status.ok());
-    EXPECT_EQ(modeOf(dir / "w.vyx"), 0666 & ~GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Masks, NewCardFileMode, ::testing::Values(022, 027, 077, 0));
-
-// The operation the fault hook fails, and which operations it was asked about.
-Operation gFailing;
-int gError;
-std::vector<Operation> gAsked;
-
-int failOne(Operation operation) {
-    gAsked.push_back(operation);
-    return operation == gFailing ? gError : 0;
-}
-
-struct FaultCase {
+struct ReadFaultCase {
     const char* label;
     Operation operation;
     int error;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) {
+void PrintTo(const ReadFaultCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-// Converts w.txt beside an old w.vyx (mode 0640) with one operation failing.
-class FaultyConversion : public CardFile, public ::testing::WithParamInterface<FaultCase> {
-protected:
-    vyx::ConversionResult convertWithFault() {
-        source = put("w.txt", kWordList);
-        target = put("w.vyx", kOldCardFile, 0640);
-        gFailing = GetParam().operation;
-        gError = GetParam().error;
-        gAsked.clear();
-        vyx::platform::setFaultHook(failOne);
-        const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-        vyx::platform::setFaultHook(nullptr);
-        return result;
-    }
-
-    std::string source;
-    std::string target;
-};
-
-class WriteFault : public FaultyConversion {};
-
-TEST_P(WriteFault, LeavesThePreviousCardFileAndNoTemporary) {
-    const vyx::ConversionResult result = convertWithFault();
-
-    ASSERT_NE(std::find(gAsked.begin(), gAsked.end(), gFailing), gAsked.end());
-    EXPECT_FALSE(result.status.ok());
-    EXPECT_EQ(result.status.message(),
-              "Cannot create file \"" + target + "\". " + std::strerror(GetParam().error));
-    EXPECT_EQ(readFile(target), kOldCardFile);
-    EXPECT_EQ(modeOf(target), 0640u);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Operations, WriteFault,
-    ::testing::Values(FaultCase{"CreateTemporary", Operation::CreateTemporary, EACCES},
-                      FaultCase{"WriteTemporary", Operation::WriteTemporary, ENOSPC},
-                      FaultCase{"SetMode", Operation::SetMode, EPERM},
-                      FaultCase{"SyncTemporary", Operation::SyncTemporary, EIO},
-                      FaultCase{"Rename", Operation::Rename, EXDEV}));
-
-class ReadFault : public FaultyConversion {};
+// Failing to read the word list; failures while writing the card file are the reliability
+// suite's.
+class ReadFault : public CardFile, public ::testing::WithParamInterface<ReadFaultCase> {};
 
 TEST_P(ReadFault, WritesNothing) {
-    const vyx::ConversionResult result = convertWithFault();
+    const std::string source = put("w.txt", kWordList);
+    const std::string target = put("w.vyx", kOldCardFile);
+    vyx::ConversionResult result;
+    {
+        const ScriptedFault fault(GetParam().operation, GetParam().error);
+        result = vyx::convertFile(source, SideOrder::Normal);
+        ASSERT_NE(fault.failedAt(), ScriptedFault::npos);
+    }
 
     EXPECT_FALSE(result.status.ok());
     EXPECT_NE(result.status.message().find(source), std::string::npos) << result.status.message();
-    EXPECT_NE(result.status.message().find(std::strerror(GetParam().error)), std::string::npos)
+    EXPECT_NE(result.status.message().find(systemErrorText(GetParam().error)), std::string::npos)
         << result.status.message();
     EXPECT_EQ(readFile(target), kOldCardFile);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, ReadFault,
-                         ::testing::Values(FaultCase{"OpenInput", Operation::OpenInput, EBUSY},
-                                           FaultCase{"ReadInput", Operation::ReadInput, EIO}));
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ReadFault,
+    ::testing::Values(ReadFaultCase{"OpenInput", Operation::OpenInput, errors::kBusy},
+                      ReadFaultCase{"ReadInput", Operation::ReadInput, errors::kInputOutput}));
 
 TEST_F(CardFile, OpenFailureNamesTheFileAndTheSystemText) {
     const std::string source = put("w.txt", kWordList);
-    gFailing = Operation::OpenInput;
-    gError = EACCES;
-    vyx::platform::setFaultHook(failOne);
-    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    vyx::platform::setFaultHook(nullptr);
-    EXPECT_EQ(result.status.message(), "Cannot open file \"" + source + "\". Permission denied");
+    vyx::ConversionResult result;
+    {
+        const ScriptedFault fault(Operation::OpenInput, errors::kAccessDenied);
+        result = vyx::convertFile(source, SideOrder::Normal);
+    }
+    EXPECT_EQ(result.status.message(),
+              "Cannot open file \"" + source + "\". " + systemErrorText(errors::kAccessDenied));
 }
 
 TEST_F(CardFile, CancelledRunKeepsThePreviousCardFile) {
     const std::string source = put("w.txt", "N\r\nA\tB\r\nC\tD\r\nE\tF\r\n");
-    const std::string target = put("w.vyx", kOldCardFile, 0640);
+    const std::string target = put("w.vyx", kOldCardFile);
     ProgressLog progress(2);
 
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal, &progress);

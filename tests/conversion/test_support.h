@@ -1,13 +1,7 @@
 #pragma once
 
-// Helpers shared by the conversion tests: encoders for building word lists in every
-// encoding, a handler that records what a walk finds, a progress recorder, the card
-// document assembled from its fixed pieces, and a scratch directory.
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Helpers of the conversion tests: encoders for building word lists in every encoding, a
+// handler that records what a walk finds, and a progress recorder.
 
 #include <algorithm>
 #include <cerrno>
@@ -23,31 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "card_files.h"
 #include "conversion.h"
-#include "scratch_files.h"
+#include "scratch_directory.h"
 #include "word_list.h"
 
 namespace vyxtest {
 
-using Cards = std::vector<std::pair<std::string, std::string>>;
-
-inline const std::string kMark8 = "\xEF\xBB\xBF";
 inline const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
-// The pieces of a card file around its texts.
-inline const std::string kHead =
-    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"";
-inline const std::string kTail = "</cardlist>";
-
-// A card document from an already escaped name and already escaped sides.
-inline std::string cardDocument(const std::string& name, const Cards& sides) {
-    std::string document = kHead + name + "\">\n\t";
-    for (const auto& [first, second] : sides) {
-        document += "<card sides=\"2\">\n\t\t<side type=\"txt\">" + first +
-                    "</side>\n\t\t<side type=\"txt\">" + second + "</side>\n\t\t</card>\n\t";
-    }
-    return document + kTail;
-}
 
 // windows-1251, bytes 80 to FF, with the unassigned byte 98 as U+0098.
 inline constexpr char32_t kWindows1251High[128] = {

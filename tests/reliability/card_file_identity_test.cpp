@@ -4,13 +4,16 @@
 // one keeps its mode (and, for the administrator, its owner).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <ostream>
 
-#include "reliability_support.h"
+#include "card_files.h"
+#include "scratch_directory.h"
 
-namespace vyxrel {
+namespace vyxtest {
 namespace {
 
 const std::string kWords = wordList(3);
@@ -38,7 +41,7 @@ void PrintTo(const IdentityCase& c, std::ostream* out) {
 
 void writeWithMode(const std::string& path, std::string_view bytes, mode_t mode) {
     writeFile(path, bytes);
-    ::chmod(path.c_str(), mode);
+    setMode(path, mode);
 }
 
 auto nothing = [](const Scene&) {};
@@ -105,9 +108,13 @@ INSTANTIATE_TEST_SUITE_P(NewCardFile, CardFileIdentity,
 // The umask 077 would give 0600 to a new file: the old modes show through it.
 INSTANTIATE_TEST_SUITE_P(
     ExistingCardFile, CardFileIdentity,
-    ::testing::Values(IdentityCase{"Mode0640", 077, existingFile(0640), 0640, nothing},
+    ::testing::Values(IdentityCase{"Mode0600", 077, existingFile(0600), 0600, nothing},
                       IdentityCase{"Mode0604", 077, existingFile(0604), 0604, nothing},
+                      IdentityCase{"Mode0606", 077, existingFile(0606), 0606, nothing},
+                      IdentityCase{"Mode0620", 077, existingFile(0620), 0620, nothing},
+                      IdentityCase{"Mode0640", 077, existingFile(0640), 0640, nothing},
                       IdentityCase{"Mode0664", 077, existingFile(0664), 0664, nothing},
+                      IdentityCase{"Mode0666", 077, existingFile(0666), 0666, nothing},
                       IdentityCase{"Mode0754", 077, existingFile(0754), 0754, nothing}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
             0640, victimUnchanged(0640)}));
 
 TEST(CardFileOwner, IsKeptForTheAdministrator) {
-    if (::geteuid() != 0) {
+    if (!isAdministrator()) {
         GTEST_SKIP() << "only the administrator can give a file to someone else";
     }
     ScratchDirectory dir;
@@ -159,4 +166,4 @@ TEST(CardFileOwner, IsKeptForTheAdministrator) {
 }
 
 }  // namespace
-}  // namespace vyxrel
+}  // namespace vyxtest

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <thread>
 
-#include "reliability_support.h"
+#include "card_files.h"
+#include "process_runner.h"
+#include "scratch_directory.h"
 
-namespace vyxrel {
+namespace vyxtest {
 namespace {
 
 constexpr int kRounds = 200;
@@ -46,16 +48,15 @@ TEST(ConcurrentWriters, LeaveOneWholeCardFile) {
     int reverseLast = 0;
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t first = startProcess({VYXCONV, source}, "", "", logs / "first");
-        const pid_t second = startProcess({VYXCONV, "--reverse", source}, "", "", logs / "second");
-        ASSERT_GT(first, 0);
-        ASSERT_GT(second, 0);
-        const int firstStatus = waitForProcess(first);
-        const int secondStatus = waitForProcess(second);
-        EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0)
-            << readFile(logs / "first");
-        EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0)
-            << readFile(logs / "second");
+        Process first;
+        Process second;
+        ASSERT_TRUE(first.start({vyxconvPath(), source}, {"", "", logs / "first", ""}));
+        ASSERT_TRUE(
+            second.start({vyxconvPath(), "--reverse", source}, {"", "", logs / "second", ""}));
+        const ProcessEnd firstEnd = first.wait();
+        const ProcessEnd secondEnd = second.wait();
+        EXPECT_TRUE(firstEnd.exited && firstEnd.exitCode == 0) << readFile(logs / "first");
+        EXPECT_TRUE(secondEnd.exited && secondEnd.exitCode == 0) << readFile(logs / "second");
 
         const std::string left = readFile(target);
         if (left == normal) {
@@ -81,4 +82,4 @@ TEST(ConcurrentWriters, LeaveOneWholeCardFile) {
 }
 
 }  // namespace
-}  // namespace vyxrel
+}  // namespace vyxtest

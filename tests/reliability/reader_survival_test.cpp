@@ -2,18 +2,26 @@
 // between the two passes of a conversion, a line too long to hold, and endless standard
 // input to vyxconv. Each ends with a message, and nothing is written.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <ostream>
 
+#include "card_files.h"
+#include "fault_hook.h"
 #include "platform.h"
-#include "reliability_support.h"
+#include "process_runner.h"
+#include "scratch_directory.h"
 
-namespace vyxrel {
+namespace vyxtest {
 namespace {
 
 using vyx::SideOrder;
@@ -217,9 +225,11 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
     writeFile(target, kOldCardFile);
     changer = Changer{&c, source, sizeOf(source)};
 
-    vyx::platform::setFaultHook(changeOnRead);
-    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
-    vyx::platform::setFaultHook(nullptr);
+    vyx::ConversionResult result;
+    {
+        const HookScope hook(changeOnRead);
+        result = vyx::convertFile(source, SideOrder::Normal);
+    }
 
     ASSERT_TRUE(changer.done) << "the moment for the change never came";
     if (c.detected) {
@@ -278,13 +288,13 @@ TEST(EndlessStandardInput, EndsWithAMessage) {
     // stop by itself long before it.
     const std::string script =
         "{ printf 'name\\r\\n'; yes \"$(printf 'word\\ttranslation\\r')\"; } | "
-        "timeout -s KILL 240 '" VYXCONV "' -";
-    const pid_t pid = startProcess({"/bin/sh", "-c", script}, "", dir / "out", dir / "err");
-    ASSERT_GT(pid, 0);
-    const int status = waitForProcess(pid);
+        "timeout -s KILL 240 '" +
+        vyxconvPath() + "' -";
+    const ProcessEnd end =
+        runProcess({"/bin/sh", "-c", script}, {"", dir / "out", dir / "err", ""});
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "137: killed; 0: it claims to have converted it";
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.exitCode, 1) << "137: killed; 0: it claims to have converted it";
     const std::string errors = readFile(dir / "err");
     EXPECT_EQ(errors.rfind("vyxconv: The word list on standard input is larger than", 0), 0u)
         << errors;
@@ -293,4 +303,4 @@ TEST(EndlessStandardInput, EndsWithAMessage) {
 }
 
 }  // namespace
-}  // namespace vyxrel
+}  // namespace vyxtest

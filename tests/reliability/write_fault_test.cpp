@@ -3,94 +3,61 @@
 // user is told, the previous card file stays byte for byte, and no temporary file is left.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
-#include <cstring>
 #include <ostream>
 #include <sstream>
 
-#include "platform.h"
-#include "reliability_support.h"
+#ifndef _WIN32
+#include <sys/mount.h>
 
-namespace vyxrel {
+#include <cerrno>
+#include <cstring>
+#endif
+
+#include "card_files.h"
+#include "fault_hook.h"
+#include "platform.h"
+#include "process_runner.h"
+#include "scratch_directory.h"
+
+namespace vyxtest {
 namespace {
 
 using vyx::SideOrder;
-using vyx::platform::Operation;
-
-const char* nameOf(Operation operation) {
-    switch (operation) {
-        case Operation::OpenInput:
-            return "OpenInput";
-        case Operation::ReadInput:
-            return "ReadInput";
-        case Operation::CreateTemporary:
-            return "CreateTemporary";
-        case Operation::WriteTemporary:
-            return "WriteTemporary";
-        case Operation::SetMode:
-            return "SetMode";
-        case Operation::SyncTemporary:
-            return "SyncTemporary";
-        case Operation::Rename:
-            return "Rename";
-    }
-    return "?";
-}
-
-bool isWriteStep(Operation operation) {
-    return operation != Operation::OpenInput && operation != Operation::ReadInput;
-}
-
-// The hook fails the `failOnAsk`-th time it is asked about `failing` (1 = the first), and
-// records every question.
-struct Script {
-    Operation failing = Operation::CreateTemporary;
-    int error = 0;
-    int failOnAsk = 1;
-    int asked = 0;
-    std::vector<Operation> questions;
-    std::size_t failedAt = SIZE_MAX;  // index in `questions` of the failed one
-};
-Script script;
-
-int scriptedFault(Operation operation) {
-    script.questions.push_back(operation);
-    if (operation == script.failing && ++script.asked == script.failOnAsk) {
-        script.failedAt = script.questions.size() - 1;
-        return script.error;
-    }
-    return 0;
-}
-
-class HookScope {
-public:
-    explicit HookScope(vyx::platform::FaultHook hook) { vyx::platform::setFaultHook(hook); }
-    ~HookScope() { vyx::platform::setFaultHook(nullptr); }
-};
+using vyx::platform::systemErrorText;
 
 const std::string kOldCardFile = "\xEF\xBB\xBF<?xml version=\"1.0\"?><cardlist name=\"old\">";
 
 class WriteFaultBase : public ::testing::Test {
 protected:
+    // The previous card file, on POSIX with a mode that a new file would not get.
+    void writeOldCardFile() {
+        writeFile(target, kOldCardFile);
+#ifndef _WIN32
+        setMode(target, 0640);
+#endif
+    }
+
     // A word list and, when asked, a previous card file beside it (mode 0640).
     void prepare(const std::string& words, bool previousCardFile) {
         words_ = words;
         writeFile(source, words);
         if (previousCardFile) {
-            writeFile(target, kOldCardFile);
-            ::chmod(target.c_str(), 0640);
+            writeOldCardFile();
         }
         before_ = dir.entries();
     }
 
+    // Converts with `operation` failing from its `failOnAsk`-th question on, a fault that
+    // lasts (a retry meets it again); the questions asked stay in `questions`, the first
+    // failed one's index in `failedAt`.
     vyx::ConversionResult convertFailing(Operation operation, int error, int failOnAsk = 1) {
-        script = Script();
-        script.failing = operation;
-        script.error = error;
-        script.failOnAsk = failOnAsk;
-        HookScope hook(scriptedFault);
-        return vyx::convertFile(source, SideOrder::Normal);
+        const ScriptedFault fault(operation, error, failOnAsk, 0);
+        vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+        questions = fault.questions();
+        failedAt = fault.failedAt();
+        asked = fault.asked();
+        return result;
     }
 
     // What every failed write must leave behind, and that the next run is not hindered.
@@ -98,10 +65,12 @@ protected:
                               bool previousCardFile) {
         EXPECT_FALSE(result.status.ok());
         EXPECT_EQ(result.status.message(),
-                  "Cannot create file \"" + target + "\". " + std::strerror(error));
+                  "Cannot create file \"" + target + "\". " + systemErrorText(error));
         if (previousCardFile) {
             EXPECT_EQ(readFile(target), kOldCardFile);
+#ifndef _WIN32
             EXPECT_EQ(modeOf(target), 0640u);
+#endif
         } else {
             EXPECT_FALSE(exists(target));
         }
@@ -114,6 +83,9 @@ protected:
     ScratchDirectory dir;
     const std::string source = dir / "w.txt";
     const std::string target = dir / "w.vyx";
+    std::vector<Operation> questions;
+    std::size_t failedAt = ScriptedFault::npos;
+    int asked = 0;
 
 private:
     std::string words_;
@@ -129,7 +101,7 @@ struct FaultCase {
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
-    *out << nameOf(c.operation) << "_" << strerrorname_np(c.error)
+    *out << nameOf(c.operation) << "_" << errors::nameOf(c.error)
          << (c.previousCardFile ? "_OverAnOldCardFile" : "_NoOldCardFile");
 }
 
@@ -141,11 +113,11 @@ TEST_P(WriteStepFails, ReportsAndKeepsThePreviousCardFile) {
 
     const vyx::ConversionResult result = convertFailing(c.operation, c.error);
 
-    ASSERT_NE(script.failedAt, SIZE_MAX) << nameOf(c.operation) << " was never asked";
+    ASSERT_NE(failedAt, ScriptedFault::npos) << nameOf(c.operation) << " was never asked";
     // Nothing is written, flushed or renamed after the failure.
-    for (std::size_t i = script.failedAt + 1; i < script.questions.size(); ++i) {
-        EXPECT_FALSE(isWriteStep(script.questions[i]))
-            << nameOf(script.questions[i]) << " asked after the failure";
+    for (std::size_t i = failedAt + 1; i < questions.size(); ++i) {
+        EXPECT_FALSE(isWriteStep(questions[i]))
+            << nameOf(questions[i]) << " asked after the failure";
     }
     expectNothingChanged(result, c.error, c.previousCardFile);
 }
@@ -155,7 +127,7 @@ std::vector<FaultCase> allWriteFaults() {
     for (const Operation operation :
          {Operation::CreateTemporary, Operation::WriteTemporary, Operation::SetMode,
           Operation::SyncTemporary, Operation::Rename}) {
-        for (const int error : {ENOSPC, EIO, EACCES}) {
+        for (const int error : {errors::kNoSpace, errors::kInputOutput, errors::kAccessDenied}) {
             for (const bool previous : {true, false}) {
                 // The mode is set only to keep an old card file's mode.
                 if (operation != Operation::SetMode || previous) {
@@ -181,33 +153,32 @@ class EveryWrite : public WriteFaultBase {};
 TEST_F(EveryWrite, FailingStopsTheRunThere) {
     // About 1.5 MB of card file: several writes of the library's buffer.
     prepare(wordList(12000), true);
-    script = Script();
-    script.failing = Operation::WriteTemporary;
-    script.failOnAsk = 0;
+    int writes = 0;
     {
-        HookScope count(scriptedFault);
+        const ScriptedFault count(Operation::WriteTemporary, 0, 0);
         ASSERT_TRUE(vyx::convertFile(source, SideOrder::Normal).status.ok());
+        writes = count.asked();
     }
-    const int writes = script.asked;
     ASSERT_GE(writes, 3) << "the card file was written in fewer pieces than this test needs";
-    writeFile(target, kOldCardFile);
-    ::chmod(target.c_str(), 0640);
+    writeOldCardFile();
 
-    for (const int error : {ENOSPC, EIO}) {
+    for (const int error : {errors::kNoSpace, errors::kInputOutput}) {
         for (int failing = 1; failing <= writes; ++failing) {
             SCOPED_TRACE("write " + std::to_string(failing) + " of " + std::to_string(writes) +
-                         ", " + strerrorname_np(error));
+                         ", " + errors::nameOf(error));
             const vyx::ConversionResult result =
                 convertFailing(Operation::WriteTemporary, error, failing);
-            EXPECT_EQ(script.asked, failing) << "writing went on after a failed write";
-            for (std::size_t i = script.failedAt + 1; i < script.questions.size(); ++i) {
-                EXPECT_FALSE(isWriteStep(script.questions[i])) << nameOf(script.questions[i]);
+            EXPECT_EQ(asked, failing) << "writing went on after a failed write";
+            for (std::size_t i = failedAt + 1; i < questions.size(); ++i) {
+                EXPECT_FALSE(isWriteStep(questions[i])) << nameOf(questions[i]);
             }
             expectNothingChanged(result, error, true);
-            writeFile(target, kOldCardFile);
+            writeOldCardFile();
         }
     }
 }
+
+#ifndef _WIN32
 
 // --- A real file system without room ------------------------------------------------------
 
@@ -224,7 +195,7 @@ std::string compactWordList(std::size_t cards) {
 class FullFileSystem : public ::testing::Test {
 protected:
     void mountSmall(const char* options) {
-        if (::geteuid() != 0) {
+        if (!isAdministrator()) {
             GTEST_SKIP() << "mounting a small file system needs root";
         }
         if (::mount("tmpfs", dir.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
@@ -241,6 +212,9 @@ protected:
     ScratchDirectory dir;
     const std::string source = dir / "w.txt";
     const std::string target = dir / "w.vyx";
+    std::vector<Operation> questions;
+    std::size_t failedAt = ScriptedFault::npos;
+    int asked = 0;
 
 private:
     bool mounted_ = false;
@@ -295,17 +269,18 @@ TEST_F(FullFileSystem, VyxconvReportsItAndFails) {
     writeFile(target, kOldCardFile);
     ScratchDirectory logs;
 
-    const pid_t pid = startProcess({VYXCONV, source}, "", logs / "out", logs / "err");
-    ASSERT_GT(pid, 0);
-    const int status = waitForProcess(pid);
+    const ProcessEnd end =
+        runProcess({vyxconvPath(), source}, {"", logs / "out", logs / "err", ""});
 
-    ASSERT_TRUE(WIFEXITED(status)) << "vyxconv did not exit by itself";
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(end.exited) << "vyxconv did not exit by itself";
+    EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(readFile(logs / "err"),
               "vyxconv: Cannot create file \"" + target + "\". No space left on device.\n");
     EXPECT_EQ(readFile(target), kOldCardFile);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
 }
 
+#endif
+
 }  // namespace
-}  // namespace vyxrel
+}  // namespace vyxtest
