@@ -1,6 +1,7 @@
 // Drives the main window through its real controls, found by object name, with Qt Test's
 // mouse and key events. Each test starts the window in a fresh directory of its own.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DirectoryListBox.h"
 #include "FileListBox.h"
@@ -133,7 +142,7 @@ private slots:
     void startsInTheCurrentDirectory();
     void openingADirectoryRefillsTheFileList_data();
     void openingADirectoryRefillsTheFileList();
-    void aDirectoryThatCannotBeOpenedLeavesTheListsAsTheyWere();
+    void aDirectoryThatVanishedIsNamedAndDropped();
     void selectingAFileConvertsNothing();
     void createWritesTheCardFile_data();
     void createWritesTheCardFile();
@@ -142,6 +151,16 @@ private slots:
     void aFailingRunShowsItsMessage();
     void closingDuringARunCancelsIt();
     void fileListShowsOnlyTextFiles();
+    void enterOnCreatePressesIt_data();
+    void enterOnCreatePressesIt();
+    void theKeyboardSelectsWhatItFocuses_data();
+    void theKeyboardSelectsWhatItFocuses();
+    void namesThatAreNotUtf8AreListedAndConverted_data();
+    void namesThatAreNotUtf8AreListedAndConverted();
+    void theFileListFollowsItsDirectory();
+    void everyControlHasAnAccessibleName();
+    void radioButtonsStandOutInADarkTheme();
+    void panelEdgesShowAtAnyScale();
 
 private:
     template <typename T>
@@ -271,8 +290,8 @@ void WindowTest::openingADirectoryRefillsTheFileList() {
     QVERIFY(cardFiles().isEmpty());
 }
 
-void WindowTest::aDirectoryThatCannotBeOpenedLeavesTheListsAsTheyWere() {
-    const QStringList directoriesBefore = itemTexts(directoryList());
+void WindowTest::aDirectoryThatVanishedIsNamedAndDropped() {
+    QStringList directoriesBefore = itemTexts(directoryList());
     QVERIFY(QDir(root_).rmdir("beta"));
     QSignalSpy changed(directoryList(), &DirectoryListBox::changed);
 
@@ -281,11 +300,13 @@ void WindowTest::aDirectoryThatCannotBeOpenedLeavesTheListsAsTheyWere() {
 
     QVERIFY(box.seen);
     QCOMPARE(box.title, kTitle);
-    QCOMPARE(box.text, QStringLiteral("No such file or directory."));
+    QCOMPARE(box.text, QStringLiteral("Cannot open directory \"%1\". No such file or directory.")
+                           .arg(path("beta")));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(directoryList()->directory(), root_);
     QCOMPARE(QDir::currentPath(), root_);
+    directoriesBefore.removeAll(QStringLiteral("beta"));
     QCOMPARE(itemTexts(directoryList()), directoriesBefore);
     QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt"}));
 }
@@ -448,6 +469,263 @@ void WindowTest::fileListShowsOnlyTextFiles() {
     list.applyFilePath(path("mixed"));
     QCOMPARE(clicked.count(), 1);
     QVERIFY(list.fileName().isEmpty());
+}
+
+void WindowTest::enterOnCreatePressesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void WindowTest::enterOnCreatePressesIt() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    createButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(createButton()->hasFocus());
+
+    QSignalSpy finished(form_.get(), &TForm1::runFinished);
+    QTest::keyClick(createButton(), Qt::Key(key), modifiers);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(readFile(path("list.vyx")), kNormalCards);
+    QCOMPARE(finished.count(), 1);
+}
+
+void WindowTest::theKeyboardSelectsWhatItFocuses_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("two files") << QStringList{"list.txt", "other.txt"};
+    QTest::newRow("one file") << QStringList{"inner.txt"};
+}
+
+void WindowTest::theKeyboardSelectsWhatItFocuses() {
+    QFETCH(QStringList, files);
+    if (files.size() == 1) {
+        QVERIFY(doubleClickEntry(directoryList(), "Alpha"));
+    }
+    QCOMPARE(itemTexts(fileList()), files);
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    directoryList()->setFocus(Qt::MouseFocusReason);
+
+    // Tabbing in focuses no entry, as none is selected.
+    QTest::keyClick(directoryList(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fileList());
+    QVERIFY(fileList()->selectedItems().isEmpty());
+    QVERIFY(!fileList()->currentIndex().isValid());
+    QVERIFY(form_->selectedSourcePath().isEmpty());
+
+    // The first Down selects the first file; what has the focus is always what is selected.
+    const QDir directory(fileList()->directory());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } steps[] = {
+        {Qt::Key_Down, {}, 0},
+        {Qt::Key_Down, {}, 1},
+        {Qt::Key_Down, {}, 1},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_Down, Qt::ControlModifier, 1},
+        {Qt::Key_Home, {}, 0},
+        {Qt::Key_End, {}, 1},
+    };
+    for (const auto& step : steps) {
+        const int row = std::min(step.row, int(files.size()) - 1);
+        QTest::keyClick(fileList(), step.key, step.modifiers);
+        QCOMPARE(fileList()->currentRow(), row);
+        QCOMPARE(fileList()->selectedItems().size(), 1);
+        QCOMPARE(fileList()->selectedItems().first(), fileList()->currentItem());
+        QCOMPARE(form_->selectedSourcePath(), directory.filePath(files.at(row)));
+    }
+}
+
+void WindowTest::namesThatAreNotUtf8AreListedAndConverted_data() {
+    QTest::addColumn<QByteArray>("directory");
+    // Word lists unpacked with CP866 names: "Слова.txt" in "Папка".
+    QTest::newRow("file") << QByteArray();
+    QTest::newRow("file in a directory") << QByteArray("\x8F\xA0\xAF\xAA\xA0");
+}
+
+void WindowTest::namesThatAreNotUtf8AreListedAndConverted() {
+    QFETCH(QByteArray, directory);
+    const QByteArray name("\x91\xAB\xAE\xA2\xA0");
+    QByteArray folder = QFile::encodeName(root_);
+    if (!directory.isEmpty()) {
+        folder += '/' + directory;
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    }
+    const QByteArray wordList = folder + '/' + name + ".txt";
+    {
+        std::FILE* file = std::fopen(wordList.constData(), "wb");
+        QVERIFY(file != nullptr);
+        std::fwrite(kWordList.constData(), 1, std::size_t(kWordList.size()), file);
+        std::fclose(file);
+    }
+
+    if (directory.isEmpty()) {
+        fileList()->applyFilePath(root_);
+    } else {
+        directoryList()->openDirectory(root_);
+        const QString shownDirectory = QString::fromUtf8(directory);
+        QVERIFY(shownDirectory.contains(QChar::ReplacementCharacter));
+        QVERIFY(itemTexts(directoryList()).contains(shownDirectory));
+        QVERIFY(doubleClickEntry(directoryList(), shownDirectory));
+        QCOMPARE(directoryList()->nativeDirectory(), folder);
+    }
+    const QString shownName = QString::fromUtf8(name + ".txt");
+    QVERIFY(itemTexts(fileList()).contains(shownName));
+    QVERIFY(clickEntry(fileList(), shownName));
+    QCOMPARE(form_->selectedNativeSourcePath(), wordList);
+
+    QVERIFY(create());
+    std::FILE* card = std::fopen((folder + '/' + name + ".vyx").constData(), "rb");
+    QVERIFY(card != nullptr);
+    QByteArray written(4096, '\0');
+    written.resize(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), card)));
+    std::fclose(card);
+    QCOMPARE(written, kNormalCards);
+
+    // QTemporaryDir cannot remove what it cannot name.
+    QCOMPARE(::unlink(wordList.constData()), 0);
+    QCOMPARE(::unlink((folder + '/' + name + ".vyx").constData()), 0);
+    if (!directory.isEmpty()) {
+        QVERIFY(QDir::setCurrent(root_));
+        QCOMPARE(::rmdir(folder.constData()), 0);
+    }
+}
+
+void WindowTest::theFileListFollowsItsDirectory() {
+    QVERIFY(clickEntry(fileList(), "other.txt"));
+    QSignalSpy clicked(fileList(), &FileListBox::fileClicked);
+
+    // A word list saved while the window is open appears; the selection stays.
+    QVERIFY(writeFile(path("new.txt"), kWordList));
+    QVERIFY(writeFile(path("notes.md"), "not a word list"));
+    QTRY_COMPARE(itemTexts(fileList()), QStringList({"list.txt", "new.txt", "other.txt"}));
+    QCOMPARE(fileList()->selectedItems().size(), 1);
+    QCOMPARE(fileList()->selectedItems().first()->text(), QStringLiteral("other.txt"));
+    QCOMPARE(fileList()->fileName(), path("other.txt"));
+
+    // One that goes is dropped, the selection still kept.
+    QVERIFY(QFile::remove(path("list.txt")));
+    QTRY_COMPARE(itemTexts(fileList()), QStringList({"new.txt", "other.txt"}));
+    QCOMPARE(fileList()->fileName(), path("other.txt"));
+
+    // When the selected file goes, the list has no selection; only a user's choice changes
+    // the selected source path.
+    QVERIFY(QFile::remove(path("other.txt")));
+    QTRY_COMPARE(itemTexts(fileList()), QStringList({"new.txt"}));
+    QVERIFY(fileList()->selectedItems().isEmpty());
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(form_->selectedSourcePath(), path("other.txt"));
+}
+
+void WindowTest::everyControlHasAnAccessibleName() {
+    const QStringList expected{"DirectoryListBox1=Папки", "FileListBox1=Исходный файл",
+                               "RadioButton1=Обычный",    "RadioButton2=Обратный",
+                               "Button1=Создать",         "ProgressBar1=Ход создания"};
+    QStringList found;
+    for (QWidget* widget : form_->findChildren<QWidget*>()) {
+        // Controls that take the focus or show a state; the lists' inner parts are theirs.
+        const bool focusable = (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+                               qobject_cast<QAbstractItemView*>(widget->parentWidget()) == nullptr;
+        if (!widget->isVisible() || (!focusable && !qobject_cast<QProgressBar*>(widget))) {
+            continue;
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(widget->objectName()));
+        found << widget->objectName() + QLatin1Char('=') + name;
+    }
+    QCOMPARE(QSet<QString>(found.begin(), found.end()),
+             QSet<QString>(expected.begin(), expected.end()));
+}
+
+namespace {
+
+// The contrast ratio of two colours, as WCAG defines it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void WindowTest::radioButtonsStandOutInADarkTheme() {
+    const QPalette original = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QColor panel(148, 63, 0);
+    for (const char* name : {"RadioButton1", "RadioButton2"}) {
+        auto* button = form.findChild<QRadioButton*>(QLatin1String(name));
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator =
+            button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QImage image = button->grab().toImage();
+        const qreal scale = image.devicePixelRatio();
+        // Just inside the circle's left edge, clear of the dot of the checked one.
+        const QPoint inside((indicator.left() + indicator.width() / 4) * scale,
+                            indicator.center().y() * scale);
+        const QColor fill = image.pixelColor(inside);
+        QVERIFY2(contrast(fill, panel) >= 3.0, qPrintable(fill.name()));
+    }
+    QApplication::setPalette(original);
+}
+
+// Each panel shows all four edges, white above and left, grey below and right, at any scale
+// (ctest runs this once more at QT_SCALE_FACTOR=1.25).
+void WindowTest::panelEdgesShowAtAnyScale() {
+    const QImage image = form_->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const QColor highlight(255, 255, 255);
+    const QColor shadow(159, 159, 159);
+    // Whether `colour` is within `reach` device pixels of `point`, along one axis.
+    const auto near = [&](QPoint point, bool horizontal, const QColor& colour) {
+        for (int step = -2; step <= 2; ++step) {
+            const QPoint at = point + (horizontal ? QPoint(step, 0) : QPoint(0, step));
+            if (image.rect().contains(at) && image.pixelColor(at) == colour) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int number = 1; number <= 5; ++number) {
+        const QString name = QStringLiteral("Panel%1").arg(number);
+        const QWidget* panel = form_->findChild<QWidget*>(name);
+        QVERIFY(panel != nullptr);
+        const QRectF area(QPointF(panel->mapTo(form_.get(), QPoint(0, 0))) * scale,
+                          QSizeF(panel->size()) * scale);
+        const int middleX = int(area.center().x());
+        const int middleY = int(area.center().y());
+        QVERIFY2(near(QPoint(int(area.left()), middleY), true, highlight), qPrintable(name));
+        QVERIFY2(near(QPoint(middleX, int(area.top())), false, highlight), qPrintable(name));
+        QVERIFY2(near(QPoint(int(area.right()), middleY), true, shadow), qPrintable(name));
+        QVERIFY2(near(QPoint(middleX, int(area.bottom())), false, shadow), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(WindowTest)

@@ -14,6 +14,7 @@
 #endif
 
 #include "ErrorBox.h"
+#include "NativeNames.h"
 #include "platform.h"
 
 namespace {
@@ -46,10 +47,9 @@ private:
     }
 };
 
-// Opens `path` as a directory and makes it the process's current directory; on failure
+// Opens `native` as a directory and makes it the process's current directory; on failure
 // returns the system's error code.
-int changeDirectory(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+int changeDirectory(const QByteArray& native) {
 #ifndef _WIN32
     // Reading the directory is what the list needs; try it before moving there, so that a
     // directory that can be entered but not read is refused too.
@@ -63,26 +63,39 @@ int changeDirectory(const QString& path) {
     }
     return 0;
 #else
-    return QDir::setCurrent(path) ? 0 : ENOENT;
+    return QDir::setCurrent(QFile::decodeName(native)) ? 0 : ENOENT;
 #endif
 }
 
 }  // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(QDir::currentPath()) {
+    : QListWidget(parent), directory_(vyxui::currentNativeDirectory()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentingDelegate(this));
     rebuild();
 }
 
+QString DirectoryListBox::directory() const {
+    return vyxui::displayName(directory_);
+}
+
 bool DirectoryListBox::openDirectory(const QString& path) {
+    return openNativeDirectory(QFile::encodeName(path));
+}
+
+bool DirectoryListBox::openNativeDirectory(const QByteArray& path) {
     const int error = changeDirectory(path);
     if (error != 0) {
-        vyxui::showErrorBox(this, QString::fromStdString(vyx::platform::systemErrorText(error)));
+        // An entry that has gone is dropped before the box shows.
+        rebuild();
+        vyxui::showErrorBox(
+            this, QStringLiteral("Cannot open directory \"%1\". %2")
+                      .arg(vyxui::displayName(path),
+                           QString::fromStdString(vyx::platform::systemErrorText(error))));
         return false;
     }
-    directory_ = QDir::currentPath();
+    directory_ = vyxui::currentNativeDirectory();
     rebuild();
     emit changed();
     return true;
@@ -108,15 +121,15 @@ void DirectoryListBox::openEntry(const QListWidgetItem* item) {
     if (item == nullptr) {
         return;
     }
-    const QString path = item->data(PathRole).toString();
+    const QByteArray path = item->data(PathRole).toByteArray();
     if (path != directory_) {
-        openDirectory(path);
+        openNativeDirectory(path);
     }
 }
 
-void DirectoryListBox::addEntry(const QString& text, const QString& path, int depth,
+void DirectoryListBox::addEntry(const QByteArray& name, const QByteArray& path, int depth,
                                 const QIcon& icon) {
-    auto* item = new QListWidgetItem(icon, text, this);
+    auto* item = new QListWidgetItem(icon, vyxui::displayName(name), this);
     item->setData(PathRole, path);
     item->setData(DepthRole, depth);
 }
@@ -127,26 +140,24 @@ void DirectoryListBox::rebuild() {
     const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     // The root and each directory down to the current one.
-    const QStringList names = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path = QStringLiteral("/");
+    QByteArray path("/");
     addEntry(path, path, 0, openFolder);
-    for (const QString& name : names) {
-        if (!path.endsWith(QLatin1Char('/'))) {
-            path += QLatin1Char('/');
+    for (const QByteArray& name : directory_.split('/')) {
+        if (name.isEmpty()) {
+            continue;
         }
-        path += name;
+        path = vyxui::joinNative(path, name);
         addEntry(name, path, count(), openFolder);
     }
     QListWidgetItem* current = item(count() - 1);
 
     // The current directory's subdirectories; hidden ones are left out.
     const int depth = count();
-    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-    const QStringList subdirectories =
-        QDir(directory_)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subdirectories) {
-        addEntry(name, prefix + name, depth, closedFolder);
+    std::vector<QByteArray> subdirectories;
+    int error = 0;
+    vyxui::listDirectory(directory_, vyxui::EntryKind::Directories, {}, subdirectories, error);
+    for (const QByteArray& name : subdirectories) {
+        addEntry(name, vyxui::joinNative(path, name), depth, closedFolder);
     }
 
     setCurrentItem(current);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 
@@ -8,19 +9,23 @@
 // subdirectories by name, each indented by its depth. It starts at the process's current
 // directory. Double-clicking an entry other than the current one, or pressing Enter on it,
 // makes that entry the current directory of the list and of the process, rebuilds the list
-// and emits changed().
+// and emits changed(). Names are kept as the file system stores them: one that is not valid
+// UTF-8 is shown with replacement characters and still opens.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 
 public:
     explicit DirectoryListBox(QWidget* parent = nullptr);
 
-    // The current directory's full path.
-    QString directory() const { return directory_; }
+    // The current directory's full path, as shown and as the file system knows it.
+    QString directory() const;
+    QByteArray nativeDirectory() const { return directory_; }
 
     // Makes `path` the current directory. A directory that cannot be opened is reported in
-    // the error box with the system's text, and the list stays where it was.
+    // the error box, by its path and the system's text; the list stays where it was, but
+    // reads its subdirectories again, so that one that has gone is dropped.
     bool openDirectory(const QString& path);
+    bool openNativeDirectory(const QByteArray& path);
 
 signals:
     void changed();
@@ -31,8 +36,8 @@ protected:
 
 private:
     void rebuild();
-    void addEntry(const QString& text, const QString& path, int depth, const QIcon& icon);
+    void addEntry(const QByteArray& name, const QByteArray& path, int depth, const QIcon& icon);
     void openEntry(const QListWidgetItem* item);
 
-    QString directory_;
+    QByteArray directory_;
 };

@@ -1,11 +1,18 @@
 #include "FileListBox.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFocusEvent>
 #include <QStyledItemDelegate>
+
+#include "NativeNames.h"
 
 namespace {
 
 constexpr int ItemHeight = 13;
+constexpr int NativeNameRole = Qt::UserRole;
+// A burst of changes (a program saving a file in steps) refills the list once.
+constexpr int ChangeDelayMs = 50;
 
 // Gives every entry the list's fixed item height.
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -19,7 +26,8 @@ public:
 
 }  // namespace
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), directory_(QDir::currentPath()) {
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent), directory_(vyxui::currentNativeDirectory()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this));
@@ -28,24 +36,48 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), directory_(QDir
             emit fileClicked();
         }
     });
-    refill();
+    // What has the keyboard focus is selected.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!refilling_ && current.isValid() && !selectionModel()->isSelected(current)) {
+                    selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+                }
+            });
+    changeDelay_.setSingleShot(true);
+    changeDelay_.setInterval(ChangeDelayMs);
+    connect(&changeDelay_, &QTimer::timeout, this, [this] { refill(true); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &changeDelay_,
+            qOverload<>(&QTimer::start));
+    refill(false);
+    watch();
+}
+
+QString FileListBox::directory() const {
+    return vyxui::displayName(directory_);
 }
 
 QString FileListBox::fileName() const {
+    return vyxui::displayName(nativeFileName());
+}
+
+QByteArray FileListBox::nativeFileName() const {
     const QList<QListWidgetItem*> selected = selectedItems();
     if (selected.isEmpty()) {
         return {};
     }
-    QString path = directory_;
-    if (!path.endsWith(QLatin1Char('/'))) {
-        path += QLatin1Char('/');
-    }
-    return path + selected.first()->text();
+    return vyxui::joinNative(directory_, selected.first()->data(NativeNameRole).toByteArray());
 }
 
 void FileListBox::applyFilePath(const QString& path) {
-    directory_ = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
-    refill();
+    applyNativePath(QFile::encodeName(
+        QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)));
+}
+
+void FileListBox::applyNativePath(const QByteArray& path) {
+    directory_ =
+        path.startsWith('/') ? path : vyxui::joinNative(vyxui::currentNativeDirectory(), path);
+    refill(false);  // a directory applied anew starts with no selection
+    watch();
 }
 
 QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index,
@@ -59,12 +91,48 @@ QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIn
     return command;
 }
 
-void FileListBox::refill() {
+void FileListBox::focusInEvent(QFocusEvent* event) {
+    // The view gives an unselected first entry the focus frame when tabbed into; with nothing
+    // selected, no entry has the focus, and the first arrow key selects the first file.
+    const bool nothingSelected = selectedItems().isEmpty();
     refilling_ = true;
-    clear();
-    // Without QDir::Hidden and QDir::System: no dot-files, no devices, sockets or pipes.
-    const QStringList names =
-        QDir(directory_).entryList(QStringList{mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    addItems(names);
+    QListWidget::focusInEvent(event);
+    if (nothingSelected && currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     refilling_ = false;
+}
+
+void FileListBox::refill(bool keepSelection) {
+    refilling_ = true;
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const QByteArray selectedName = selected.isEmpty() || !keepSelection
+                                        ? QByteArray()
+                                        : selected.first()->data(NativeNameRole).toByteArray();
+    const bool hadFocus = hasFocus();
+    clear();
+    std::vector<QByteArray> names;
+    int error = 0;
+    vyxui::listDirectory(directory_, vyxui::EntryKind::Files, ".txt", names, error);
+    QListWidgetItem* keep = nullptr;
+    for (const QByteArray& name : names) {
+        auto* item = new QListWidgetItem(vyxui::displayName(name), this);
+        item->setData(NativeNameRole, name);
+        if (!selectedName.isEmpty() && name == selectedName) {
+            keep = item;
+        }
+    }
+    if (keep != nullptr) {
+        setCurrentItem(keep);
+    } else if (hadFocus) {
+        setCurrentIndex(QModelIndex());
+    }
+    refilling_ = false;
+}
+
+void FileListBox::watch() {
+    if (!watcher_.directories().isEmpty()) {
+        watcher_.removePaths(watcher_.directories());
+    }
+    watcher_.addPath(QFile::decodeName(directory_));
 }

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QRadioButton>
 #include <string>
 
 #include "ErrorBox.h"
@@ -56,6 +59,28 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->RadioButton2->setAccessibleName(ui->Label10->text());
     ui->Label9->installEventFilter(this);
     ui->Label10->installEventFilter(this);
+    // What a screen reader calls the controls that have no text of their own.
+    ui->DirectoryListBox1->setAccessibleName(QStringLiteral("Папки"));
+    ui->FileListBox1->setAccessibleName(QStringLiteral("Исходный файл"));
+    ui->ProgressBar1->setAccessibleName(QStringLiteral("Ход создания"));
+
+    // The radio buttons' circles get colours of their own, white with a black dot, so that
+    // they stand out from the brown panel whatever the desktop's theme (a dark theme's
+    // circles would nearly vanish on it).
+    for (QRadioButton* button : {ui->RadioButton1, ui->RadioButton2}) {
+        QPalette palette = button->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Base, Qt::white);
+            palette.setColor(group, QPalette::Text, Qt::black);
+            palette.setColor(group, QPalette::Window, QColor(148, 63, 0));
+            palette.setColor(group, QPalette::Button, Qt::white);
+            palette.setColor(group, QPalette::ButtonText, Qt::black);
+        }
+        button->setPalette(palette);
+    }
+
+    // Enter, on the main keyboard or the keypad, presses the focused "Создать" as Space does.
+    ui->Button1->installEventFilter(this);
 
     connect(ui->DirectoryListBox1, &DirectoryListBox::changed, this,
             &TForm1::DirectoryListBox1Change);
@@ -79,11 +104,12 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::DirectoryListBox1Change() {
-    ui->FileListBox1->applyFilePath(ui->DirectoryListBox1->directory());
+    ui->FileListBox1->applyNativePath(ui->DirectoryListBox1->nativeDirectory());
 }
 
 void TForm1::FileListBox1Click() {
     selectedSourcePath_ = ui->FileListBox1->fileName();
+    selectedNativeSourcePath_ = ui->FileListBox1->nativeFileName();
 }
 
 void TForm1::Button1Click() {
@@ -95,7 +121,7 @@ void TForm1::Button1Click() {
         return;
     }
 
-    const std::string path = QFile::encodeName(selectedSourcePath_).toStdString();
+    const std::string path = selectedNativeSourcePath_.toStdString();
     const vyx::SideOrder order =
         ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
 
@@ -162,6 +188,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Button1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() &&
+            ui->Button1->isEnabled()) {
+            ui->Button1->animateClick();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui->Label9) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +23,10 @@ public:
 
     // The full path of the word list last selected in the file list; empty until the user
     // selects one. Only a selection in the file list changes it.
+    // selectedSourcePath() is for showing; the run converts the file at
+    // selectedNativeSourcePath(), the same path as the file system knows it.
     const QString& selectedSourcePath() const { return selectedSourcePath_; }
+    const QByteArray& selectedNativeSourcePath() const { return selectedNativeSourcePath_; }
 
     // Whether a conversion run is in progress.
     bool running() const { return run_.running(); }
@@ -48,6 +52,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QString selectedSourcePath_;
+    QByteArray selectedNativeSourcePath_;
     vyxui::BackgroundRun run_;
     QTimer progressTimer_;
     bool buttonHadFocus_ = false;
