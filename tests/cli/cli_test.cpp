@@ -295,5 +295,47 @@ TEST_F(VyxconvTest, ADoubleDashLetsAFileNameStartWithADash) {
     EXPECT_EQ(read("-odd.vyx"), document("N", card("A", "B")));
 }
 
+// The word lists in examples/ that the window starts with: each converts, with its cards.
+TEST_F(VyxconvTest, EveryExampleConverts) {
+    const struct {
+        const char* file;
+        const char* name;
+        const char* firstCard;
+        std::size_t cards;
+        bool windows1251;
+    } rows[] = {
+        {"animals-utf8-mark-crlf.txt", "Животные", "dog|собака", 38, false},
+        {"verbs-utf8-lf.txt", "Глаголы", "to be|быть", 40, false},
+        {"food-utf16le-crlf.txt", "Еда", "bread|хлеб", 35, false},
+        {"colours-windows1251-crlf.txt", "Цвета и погода", "red|красный", 34, true},
+        {"house-windows1251-lf.txt", "Дом", "house|дом", 34, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string wordList = readFile(std::string(VYX_EXAMPLES) + "/" + row.file);
+        ASSERT_FALSE(wordList.empty());
+        write(row.file, wordList);
+        Outcome outcome = run(row.file);
+        EXPECT_EQ(outcome.exitCode, 0);
+        if (!row.windows1251) {
+            EXPECT_EQ(outcome.err, "");
+        }
+        std::string cardFile(row.file);
+        cardFile.replace(cardFile.size() - 4, 4, ".vyx");
+        const std::string written = read(cardFile);
+        const std::string firstCard(row.firstCard);
+        const std::size_t bar = firstCard.find('|');
+        EXPECT_EQ(written.rfind(kHead + row.name + "\">\n\t" +
+                                    card(firstCard.substr(0, bar), firstCard.substr(bar + 1)),
+                                0),
+                  0u);
+        std::size_t cards = 0;
+        for (std::size_t at = 0; (at = written.find("<card ", at)) != std::string::npos; ++at) {
+            ++cards;
+        }
+        EXPECT_EQ(cards, row.cards);
+    }
+}
+
 }  // namespace
 }  // namespace vyxtest
