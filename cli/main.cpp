@@ -71,10 +71,6 @@ constexpr const char* kVersionText =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-// Standard input may be endless; past this much it is refused rather than let it take all
-// the memory.
-constexpr std::size_t kStandardInputLimit = std::size_t{1} << 30;
-
 void printLine(const std::string& line) {
     if (!line.empty()) {
         std::fprintf(stderr, "vyxconv: %s\n", line.c_str());
@@ -85,48 +81,22 @@ void reportFailure(const std::string& message) {
     printLine(vyxconv::escapeControls(vyx::messageForDisplay(message)));
 }
 
-int convertStandardInput(vyx::SideOrder order) {
+void reportWarnings(const std::string& name, const vyx::ConversionReport& report) {
+    printLine(vyxconv::invalidUtf8Warning(name, report));
+    printLine(vyxconv::lineWithoutTabWarning(name, report));
+}
+
+int convertStandardInput(const vyx::ConversionOptions& options) {
+    // Spooled through temporary files by the library: any size, little memory, and nothing
+    // on standard output unless the conversion succeeded.
     const std::string displayName = "(standard input)";
-    // Reserved once, so that growing never holds two copies; pages are only used as filled.
-    std::string wordList;
-    wordList.reserve(kStandardInputLimit + 1);
-    std::vector<char> chunk(1 << 20);
-    for (;;) {
-        const std::size_t count =
-            std::fread(chunk.data(), 1,
-                       std::min(chunk.size(), kStandardInputLimit + 1 - wordList.size()), stdin);
-        wordList.append(chunk.data(), count);
-        if (wordList.size() > kStandardInputLimit) {
-            reportFailure("The word list on standard input is larger than " +
-                          std::to_string(kStandardInputLimit >> 20) + " MiB");
-            return 1;
-        }
-        if (count == 0) {
-            if (std::ferror(stdin)) {
-                reportFailure("Cannot read standard input. " + std::string(std::strerror(errno)));
-                return 1;
-            }
-            break;
-        }
-    }
-    std::string document;
-    const vyx::ConversionResult result =
-        vyx::convertBytes(wordList, order, document, nullptr, displayName);
+    const vyx::ConversionResult result = vyx::convertStandardInput(options, nullptr, displayName);
     if (!result.status.ok()) {
         reportFailure(result.status.message());
         return 1;
     }
-    if (std::fwrite(document.data(), 1, document.size(), stdout) != document.size() ||
-        std::fflush(stdout) != 0) {
-        reportFailure("Cannot write standard output. " + std::string(std::strerror(errno)));
-        return 1;
-    }
+    reportWarnings(displayName, result.report);
     return 0;
-}
-
-void reportWarnings(const std::string& name, const vyx::ConversionReport& report) {
-    printLine(vyxconv::invalidUtf8Warning(name, report));
-    printLine(vyxconv::lineWithoutTabWarning(name, report));
 }
 
 int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOptions& options) {
@@ -224,7 +194,7 @@ int main(int argc, char** argv) {
         return printToStandardOutput(kVersionText) ? 0 : 1;
     }
     if (options.files.size() == 1 && options.files[0] == "-") {
-        return convertStandardInput(options.conversion.order);
+        return convertStandardInput(options.conversion);
     }
     return convertFiles(options.files, options.conversion);
 }

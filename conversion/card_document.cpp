@@ -26,16 +26,18 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // Bytes that cannot be copied as they stand: the characters XML reserves, the control
 // characters XML 1.0 forbids (TAB, LF and CR are allowed), and EF, which starts the
-// non-characters U+FFFE and U+FFFF.
+// non-characters U+FFFE and U+FFFF. In the name attribute TAB is written as a character
+// reference too, since readers turn a raw TAB in an attribute value into a space.
 using ByteTable = std::array<bool, 256>;
 
-constexpr ByteTable specialBytes(bool quote) {
+constexpr ByteTable specialBytes(bool attribute) {
     ByteTable table{};
     for (int c = 0; c < 0x20; ++c) {
         table[c] = c != '\t' && c != '\n' && c != '\r';
     }
     table['&'] = table['<'] = table['>'] = true;
-    table['"'] = quote;
+    table['"'] = attribute;
+    table['\t'] = attribute;
     table[0xEF] = true;
     return table;
 }
@@ -62,6 +64,8 @@ std::string_view replacementAt(std::string_view text, std::size_t i, std::size_t
             return "&gt;";
         case '"':
             return "&quot;";
+        case '\t':
+            return "&#9;";
         case 0xEF:
             if (i + 2 < text.size() && bytes[i + 1] == 0xBF && (bytes[i + 2] & 0xFE) == 0xBE) {
                 consumed = 3;

@@ -91,5 +91,15 @@ ConversionResult convertFile(const std::string& wordListPath, const ConversionOp
 ConversionResult convertBytes(std::string_view wordList, SideOrder order, std::string& document,
                               ProgressObserver* progress = nullptr,
                               const std::string& displayName = "<memory>");
+ConversionResult convertBytes(std::string_view wordList, const ConversionOptions& options,
+                              std::string& document, ProgressObserver* progress = nullptr,
+                              const std::string& displayName = "<memory>");
+
+// Converts the word list on standard input and writes its card document to standard output,
+// only when the conversion succeeded. Both go through temporary files that have no name (the
+// system removes them when they are closed), so a word list of any size takes little memory.
+ConversionResult convertStandardInput(const ConversionOptions& options,
+                                      ProgressObserver* progress = nullptr,
+                                      const std::string& displayName = "(standard input)");
 
 }  // namespace vyx

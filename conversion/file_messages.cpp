@@ -41,8 +41,9 @@ std::string emptyWordList(const std::string& path) {
     return "The word list " + quoted(path) + " is empty";
 }
 
-std::string invalidUtf8(const std::string& path, std::uint64_t byteOffset) {
-    return quoted(path) + " is not valid UTF-8 (byte " + std::to_string(byteOffset) + ")";
+std::string invalidUtf8(const std::string& path, std::uint64_t line, std::uint64_t byte) {
+    return quoted(path) + " is not valid UTF-8 (line " + std::to_string(line) + ", byte " +
+           std::to_string(byte) + ")";
 }
 
 std::string missingTab(const std::string& path, std::uint64_t line) {
@@ -57,6 +58,19 @@ std::string lineTooLong(const std::string& path, std::uint64_t line, std::uint64
 
 std::string changedWhileReading(const std::string& path) {
     return "The word list " + quoted(path) + " changed while it was being read";
+}
+
+std::string temporaryFileFailed(const std::string& what, const std::string& directory,
+                                const std::string& systemText) {
+    return "Cannot " + what + " a temporary file in " + quoted(directory) + ". " + systemText;
+}
+
+std::string cannotReadStandardInput(const std::string& systemText) {
+    return "Cannot read standard input. " + systemText;
+}
+
+std::string cannotWriteStandardOutput(const std::string& systemText) {
+    return "Cannot write standard output. " + systemText;
 }
 
 }  // namespace vyx::messages

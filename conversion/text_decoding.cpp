@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "code_pages.h"
 #include "file_messages.h"
 #include "platform.h"
 
@@ -202,7 +203,89 @@ std::uint64_t ContentChecksum::value() const {
     return last.sum_ ^ (last.sumOfSums_ * 0x9E3779B97F4A7C15ULL);
 }
 
-Status inspectText(ByteSource& source, const std::string& displayName, TextInfo& info) {
+namespace {
+
+const AnsiCodePage* ansiCodePageOverride = nullptr;
+
+// The line (from 1) and the byte within it (from 1) of the byte at file offset `offset`; the
+// mark, `markLength` bytes, is not counted. CR LF, a lone CR and a lone LF each end a line.
+Status locateByte(ByteSource& source, const std::string& displayName, std::size_t markLength,
+                  std::uint64_t offset, std::uint64_t& line, std::uint64_t& byte) {
+    if (!source.rewind()) {
+        return readFailure(source, displayName);
+    }
+    std::vector<unsigned char> buffer(kRawChunk);
+    line = 1;
+    std::uint64_t lineStart = markLength;
+    std::uint64_t position = 0;
+    bool afterCarriageReturn = false;
+    while (position < offset) {
+        const std::int64_t count = source.read(buffer.data(), buffer.size());
+        if (count < 0) {
+            return readFailure(source, displayName);
+        }
+        if (count == 0) {
+            break;
+        }
+        const std::size_t used =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, offset - position));
+        for (std::size_t i = 0; i < used; ++i) {
+            const unsigned char c = buffer[i];
+            if (position + i < markLength) {
+                continue;
+            }
+            if (c == '\r' || (c == '\n' && !afterCarriageReturn)) {
+                ++line;
+            }
+            if (c == '\r' || c == '\n') {
+                lineStart = position + i + 1;
+            }
+            afterCarriageReturn = c == '\r';
+        }
+        position += used;
+    }
+    byte = offset - lineStart + 1;
+    return {};
+}
+
+// The UTF-16 length of a text in a multi-byte code page, decoded whole.
+Status measureMultiByte(ByteSource& source, const std::string& displayName, TextInfo& info) {
+    if (!source.rewind()) {
+        return readFailure(source, displayName);
+    }
+    TextDecoder decoder(source, info, displayName);
+    std::vector<char> buffer(kRawChunk);
+    std::uint64_t units = 0;
+    for (;;) {
+        const std::size_t count = decoder.decode(buffer.data(), buffer.size());
+        if (count == 0) {
+            break;
+        }
+        units += utf16Length(buffer.data(), count);
+    }
+    info.utf16Length = units;
+    return decoder.status();
+}
+
+}  // namespace
+
+AnsiCodePage systemAnsiCodePage() {
+    if (ansiCodePageOverride != nullptr) {
+        return *ansiCodePageOverride;
+    }
+    AnsiCodePage codePage;
+    codePage.highHalf = platform::ansiCodePageHighHalf();
+    codePage.decodeMultiByte = platform::decodeAnsiMultiByte;
+    codePage.name = platform::ansiCodePageName();
+    return codePage;
+}
+
+void setAnsiCodePageForTesting(const AnsiCodePage* codePage) {
+    ansiCodePageOverride = codePage;
+}
+
+Status inspectText(ByteSource& source, const std::string& displayName, TextEncoding encoding,
+                   TextInfo& info) {
     info = TextInfo{};
     std::vector<unsigned char> buffer(kRawChunk);
     std::int64_t count = readAtLeast(source, buffer.data(), buffer.size(), 3);
@@ -224,14 +307,27 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
     } else if (startsWith(buffer.data(), filled, kBigEndianMark, 2)) {
         info.encoding = Encoding::Utf16BigEndian;
         info.markLength = 2;
+    } else if (encoding == TextEncoding::Utf16LittleEndian) {
+        info.encoding = Encoding::Utf16LittleEndian;
+    } else if (encoding == TextEncoding::Utf16BigEndian) {
+        info.encoding = Encoding::Utf16BigEndian;
+    } else if (encoding != TextEncoding::Automatic && encoding != TextEncoding::Utf8) {
+        info.encoding = Encoding::SingleByte;
+        info.highHalf = codePageHighHalf(encoding);
+        if (info.highHalf == nullptr) {
+            return Status::failure("The encoding \"" + std::string(encodingName(encoding)) +
+                                   "\" is not available");
+        }
     }
     const bool marked = info.markLength != 0;
-    const bool utf16 =
-        info.encoding == Encoding::Utf16LittleEndian || info.encoding == Encoding::Utf16BigEndian;
+    // UTF-8 is required under its mark and when chosen; otherwise it is only tried.
+    const bool strict = marked || encoding == TextEncoding::Utf8;
 
-    // Checked as UTF-8 while this holds: everything with the UTF-8 mark, and unmarked text
+    // Checked as UTF-8 while this holds: strict UTF-8 throughout, and text that may be UTF-8
     // until its first byte that is not valid UTF-8.
-    bool checkingUtf8 = !utf16;
+    bool checkingUtf8 = info.encoding == Encoding::Utf8;
+    bool invalidFound = false;
+    std::uint64_t invalidOffset = 0;
     std::uint64_t utf8Units = 0;
     std::uint64_t total = filled;
     std::size_t start = info.markLength;  // where unchecked bytes begin in the buffer
@@ -244,12 +340,12 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
                 start + validUtf8Prefix(buffer.data() + start, filled - start, invalid, utf8Units);
             // A sequence cut off by the end of the text is as invalid as a wrong byte.
             if (invalid || (atEnd && valid < filled)) {
-                if (marked) {
-                    return Status::failure(
-                        messages::invalidUtf8(displayName, bufferOffset + valid));
+                invalidFound = true;
+                invalidOffset = bufferOffset + valid;
+                if (strict) {
+                    break;
                 }
                 checkingUtf8 = false;
-                info.encoding = Encoding::AnsiCodePage;
             } else {
                 // Keep a sequence cut off by the end of the buffer for the next round.
                 const std::size_t tail = filled - valid;
@@ -276,6 +372,16 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
         filled += static_cast<std::size_t>(count);
         total += static_cast<std::uint64_t>(count);
     }
+    if (invalidFound && strict) {
+        std::uint64_t line = 0;
+        std::uint64_t byte = 0;
+        const Status located =
+            locateByte(source, displayName, info.markLength, invalidOffset, line, byte);
+        if (!located.ok()) {
+            return located;
+        }
+        return Status::failure(messages::invalidUtf8(displayName, line, byte));
+    }
     info.byteCount = total;
     info.checksum = checksum.value();
 
@@ -283,12 +389,32 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextInfo&
     if (textBytes == 0) {
         return Status::failure(messages::emptyWordList(displayName));
     }
-    if (utf16) {
-        info.utf16Length = textBytes / 2 + textBytes % 2;
-    } else if (info.encoding == Encoding::Utf8) {
-        info.utf16Length = utf8Units;
-    } else {
-        info.utf16Length = textBytes;
+    if (invalidFound) {
+        const AnsiCodePage codePage = systemAnsiCodePage();
+        info.readAsAnsiCodePage = true;
+        info.ansiCodePageName = codePage.name;
+        info.highHalf = codePage.highHalf;
+        info.decodeMultiByte = codePage.decodeMultiByte;
+        info.encoding = codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
+        const Status located = locateByte(source, displayName, info.markLength, invalidOffset,
+                                          info.invalidUtf8Line, info.invalidUtf8Byte);
+        if (!located.ok()) {
+            return located;
+        }
+    }
+    switch (info.encoding) {
+        case Encoding::Utf16LittleEndian:
+        case Encoding::Utf16BigEndian:
+            info.utf16Length = textBytes / 2 + textBytes % 2;
+            break;
+        case Encoding::Utf8:
+            info.utf16Length = utf8Units;
+            break;
+        case Encoding::SingleByte:
+            info.utf16Length = textBytes;
+            break;
+        case Encoding::MultiByte:
+            return measureMultiByte(source, displayName, info);
     }
     return {};
 }
@@ -369,8 +495,10 @@ std::size_t TextDecoder::decode(char* out, std::size_t capacity) {
         case Encoding::Utf16LittleEndian:
         case Encoding::Utf16BigEndian:
             return decodeUtf16(out, capacity);
-        case Encoding::AnsiCodePage:
-            return decodeAnsi(out, capacity);
+        case Encoding::SingleByte:
+            return decodeSingleByte(out, capacity);
+        case Encoding::MultiByte:
+            return decodeMultiByte(out, capacity);
     }
     return 0;
 }
@@ -496,11 +624,11 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
     }
 }
 
-std::size_t TextDecoder::decodeAnsi(char* out, std::size_t capacity) {
+std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
     // Each byte becomes at most three bytes of UTF-8; the table's entries are written four
     // bytes at a time, so one byte of room is kept spare.
     if (ansiTable_.empty()) {
-        const std::uint16_t* highHalf = platform::ansiCodePageHighHalf();
+        const std::uint16_t* highHalf = info_.highHalf;
         ansiTable_.resize(256);
         for (std::size_t i = 0; i < 256; ++i) {
             char bytes[4] = {};
@@ -528,6 +656,50 @@ std::size_t TextDecoder::decodeAnsi(char* out, std::size_t capacity) {
         cursor += entry.length;
     }
     return static_cast<std::size_t>(cursor - out);
+}
+
+}  // namespace vyx
+
+namespace vyx {
+
+std::size_t TextDecoder::decodeMultiByte(char* out, std::size_t capacity) {
+    // The system decodes whole characters, keeping a character cut off by the end of the
+    // bytes for the next call; what it decodes is handed out as room allows, again in whole
+    // characters.
+    raw_.resize(kRawChunk + 16);
+    for (;;) {
+        const std::size_t waiting = decoded_.size() - decodedOffset_;
+        if (waiting != 0) {
+            std::size_t size = std::min(waiting, capacity);
+            while (size < waiting && size != 0 &&
+                   (static_cast<unsigned char>(decoded_[decodedOffset_ + size]) & 0xC0) == 0x80) {
+                --size;
+            }
+            std::memcpy(out, decoded_.data() + decodedOffset_, size);
+            decodedOffset_ += size;
+            return size;
+        }
+        decoded_.clear();
+        decodedOffset_ = 0;
+        if (inputDone_) {
+            atEnd_ = true;
+            return 0;
+        }
+        const std::int64_t count = readRaw(raw_.data() + carryLength_, kRawChunk);
+        if (count < 0) {
+            return 0;
+        }
+        const bool final = count == 0;
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        const std::size_t used = info_.decodeMultiByte(raw_.data(), filled, final, decoded_);
+        carryLength_ = final ? 0 : filled - std::min(used, filled);
+        std::memmove(raw_.data(), raw_.data() + (filled - carryLength_), carryLength_);
+        if (carryLength_ > 16) {
+            // More than any character's length left undecoded: the decoder broke its promise.
+            carryLength_ = 0;
+        }
+        inputDone_ = final;
+    }
 }
 
 }  // namespace vyx

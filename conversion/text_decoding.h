@@ -10,11 +10,32 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "conversion.h"
 #include "status.h"
 
 namespace vyx {
 
-enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, AnsiCodePage };
+// How the bytes after the mark are decoded: UTF-8, UTF-16, a single-byte code page (one table
+// look-up a byte) or a multi-byte ANSI code page (through the system).
+enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, SingleByte, MultiByte };
+
+// Decodes a multi-byte code page; see platform::decodeAnsiMultiByte().
+using MultiByteDecoder = std::size_t (*)(const unsigned char* bytes, std::size_t size, bool final,
+                                         std::string& out);
+
+// The ANSI code page that reads word lists without a mark which are not valid UTF-8.
+struct AnsiCodePage {
+    const std::uint16_t* highHalf = nullptr;  // bytes 80..FF; null for a multi-byte code page
+    MultiByteDecoder decodeMultiByte = nullptr;
+    std::string name;
+};
+
+// The system's ANSI code page (see platform.h).
+AnsiCodePage systemAnsiCodePage();
+
+// Test seam: makes systemAnsiCodePage() return `codePage` instead, until called with null.
+// Lets the multi-byte path be tried where the system's code page is a single-byte one.
+void setAnsiCodePageForTesting(const AnsiCodePage* codePage);
 
 // A running checksum of the word list's bytes, by which the second pass knows that it read
 // what the first pass saw.
@@ -38,16 +59,28 @@ private:
 
 struct TextInfo {
     Encoding encoding = Encoding::Utf8;
-    std::size_t markLength = 0;     // bytes of the byte-order mark, 0 without one
-    std::uint64_t byteCount = 0;    // all bytes of the word list, the mark included
-    std::uint64_t utf16Length = 0;  // UTF-16 code units of the decoded text
-    std::uint64_t checksum = 0;     // of all its bytes, see ContentChecksum
+    const std::uint16_t* highHalf = nullptr;     // Encoding::SingleByte: bytes 80..FF
+    MultiByteDecoder decodeMultiByte = nullptr;  // Encoding::MultiByte
+    std::size_t markLength = 0;                  // bytes of the byte-order mark, 0 without one
+    std::uint64_t byteCount = 0;                 // all bytes of the word list, the mark included
+    std::uint64_t utf16Length = 0;               // UTF-16 code units of the decoded text
+    std::uint64_t checksum = 0;                  // of all its bytes, see ContentChecksum
+
+    // Set when a word list without a mark, read with TextEncoding::Automatic, was not valid
+    // UTF-8 and was read in the ANSI code page: where its first invalid sequence starts (line
+    // from 1, byte of that line from 1, the mark not counted) and the code page's name.
+    bool readAsAnsiCodePage = false;
+    std::uint64_t invalidUtf8Line = 0;
+    std::uint64_t invalidUtf8Byte = 0;
+    std::string ansiCodePageName;
 };
 
-// The first pass: reads the whole source once to choose the encoding (by the mark; without
-// one, UTF-8 when every byte is valid UTF-8, otherwise the ANSI code page) and to measure the
-// text. Fails on an empty text, on invalid UTF-8 under the UTF-8 mark, and on read errors.
-Status inspectText(ByteSource& source, const std::string& displayName, TextInfo& info);
+// The first pass: reads the whole source once to choose the encoding and to measure the text.
+// A mark decides; without one, `encoding` does, and TextEncoding::Automatic means UTF-8 when
+// every byte is valid UTF-8, otherwise the ANSI code page. Fails on an empty text, on invalid
+// UTF-8 where UTF-8 is required (under the mark, or chosen), and on read errors.
+Status inspectText(ByteSource& source, const std::string& displayName, TextEncoding encoding,
+                   TextInfo& info);
 
 // The second pass: decodes the source, from its first byte, into UTF-8 in caller-sized
 // pieces. Unpaired UTF-16 surrogates and a final odd byte become U+FFFD. A source whose bytes
@@ -69,7 +102,8 @@ private:
     bool finishInput();
     std::size_t decodeUtf8(char* out, std::size_t capacity);
     std::size_t decodeUtf16(char* out, std::size_t capacity);
-    std::size_t decodeAnsi(char* out, std::size_t capacity);
+    std::size_t decodeSingleByte(char* out, std::size_t capacity);
+    std::size_t decodeMultiByte(char* out, std::size_t capacity);
     std::size_t fail(Status status);
 
     ByteSource& source_;
@@ -89,6 +123,9 @@ private:
     unsigned char carry_[4] = {};
     std::size_t carryLength_ = 0;
     unsigned pendingHighSurrogate_ = 0;
+    std::string decoded_;  // multi-byte code pages: decoded text not yet handed out
+    std::size_t decodedOffset_ = 0;
+    bool inputDone_ = false;
 };
 
 // The UTF-16 length of a piece of valid UTF-8.

@@ -1,5 +1,6 @@
 #include "word_list_walker.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vyx {
@@ -39,6 +40,28 @@ std::size_t findLineEnd(const char* bytes, std::size_t size) {
     return size;
 }
 
+// The first TAB, CR or LF, or `size`.
+std::size_t findDelimiter(const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                if (bytes[k] == '\t' || isLineEnd(bytes[k])) {
+                    return k;
+                }
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        if (bytes[i] == '\t' || isLineEnd(bytes[i])) {
+            return i;
+        }
+    }
+    return size;
+}
+
 std::size_t findTab(const char* bytes, std::size_t size) {
     const void* tab = std::memchr(bytes, '\t', size);
     return tab == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(tab) - bytes);
@@ -54,27 +77,41 @@ std::size_t sequenceLength(unsigned char lead) {
     return lead < 0xF0 ? 3 : 4;
 }
 
+// Blanks for the rule on trailing text: every character with the Unicode property White_Space
+// and every control character (category Cc).
+bool isBlankOrControl(std::uint32_t c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 // Where the first character that is neither a blank nor a control character starts, or
-// `text.size()` when there is none.
+// `text.size()` when there is none. The text is valid UTF-8.
 std::size_t firstVisible(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            if (lead > 0x20 && lead != 0x7F) {
-                return i;
-            }
-            ++i;
-            continue;
+        const std::size_t length = std::min(sequenceLength(bytes[i]), text.size() - i);
+        std::uint32_t c = length == 1 ? bytes[i] : bytes[i] & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            c = (c << 6) | (bytes[i + k] & 0x3F);
         }
-        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
-        if (!(lead == 0xC2 && i + 1 < text.size() &&
-              static_cast<unsigned char>(text[i + 1]) <= 0x9F)) {
+        if (!isBlankOrControl(c)) {
             return i;
         }
-        i += 2;
+        i += length;
     }
     return i;
+}
+
+// How many lines a text's line ends end: CR LF, a lone CR and a lone LF count one each.
+std::uint64_t countLineEnds(std::string_view text) {
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -199,9 +236,10 @@ WalkResult WordListWalker::walk() {
         }
         const char* bytes = buffer_.data() + begin_;
         const std::size_t size = end_ - begin_;
-        const std::size_t tab = findTab(bytes, size);
-        const std::size_t lineEnd =
-            tab < size ? tab + 1 + findLineEnd(bytes + tab + 1, size - tab - 1) : size;
+        const std::size_t tab = findDelimiter(bytes, size);
+        const std::size_t lineEnd = tab < size && bytes[tab] == '\t'
+                                        ? tab + 1 + findLineEnd(bytes + tab + 1, size - tab - 1)
+                                        : size;
         if (lineEnd < size) {
             word = std::string_view(bytes, tab);
             translation = std::string_view(bytes + tab + 1, lineEnd - tab - 1);
@@ -223,6 +261,13 @@ WalkResult WordListWalker::walk() {
                 return stopped(WalkResult::Kind::MissingTab, lineStart + visible);
             }
             consume(1);  // the TAB
+            // Lines without a TAB ran on into this word.
+            if (const std::uint64_t lines = countLineEnds(word_); lines != 0) {
+                if (result.linesWithoutTab == 0) {
+                    result.firstLineWithoutTab = lineStart;
+                }
+                result.linesWithoutTab += lines;
+            }
             lineEndFollows = takeField(translation_, Delimiter::LineEnd);
             if (tooLong_) {
                 return stopped(WalkResult::Kind::LineTooLong, lineStart);

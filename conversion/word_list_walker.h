@@ -26,6 +26,10 @@ struct WalkResult {
     Kind kind = Kind::Finished;
     std::uint64_t offset = 0;  // in bytes of the decoded UTF-8 text
     std::uint64_t cardCount = 0;
+    // Card lines without a TAB, which ran on into the next card's word: how many, and where
+    // the first of those cards starts (in bytes of the decoded text).
+    std::uint64_t linesWithoutTab = 0;
+    std::uint64_t firstLineWithoutTab = 0;
 };
 
 class WordListWalker {

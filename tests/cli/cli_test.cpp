@@ -182,7 +182,36 @@ TEST_F(VyxconvTest, FailingStandardInputWritesNothingToStandardOutput) {
     Outcome outcome = run("-", "\xEF\xBB\xBFName\r\n\xC0\xAF\tx\r\n");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "vyxconv: \"(standard input)\" is not valid UTF-8 (byte 9)\n");
+    EXPECT_EQ(outcome.err, "vyxconv: \"(standard input)\" is not valid UTF-8 (line 2, byte 1)\n");
+}
+
+// A word list far larger than the memory vyxconv may use: read through a temporary file, it
+// converts as the file would, and a failure at its very end still leaves standard output
+// empty.
+TEST_F(VyxconvTest, LargeStandardInputTakesLittleMemory) {
+    const std::string make =
+        "cd '" + dir_.string() +
+        "' && { printf 'N\\r\\n'; yes \"$(printf 'word\\tперевод\\r')\" | head -n 2000000; }"
+        " > big.txt && '" VYXCONV "' big.txt";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_GT(fs::file_size(dir_ / "big.txt"), 40u << 20);
+
+    // 32 MiB of address space, less than the word list itself.
+    const std::string limited = "ulimit -v 32768 && '" VYXCONV "'";
+    const std::string convert = "cd '" + dir_.string() + "' && (" + limited +
+                                " - <big.txt >big.out 2>big.err); echo $? >big.status";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    EXPECT_EQ(read("big.status"), "0\n") << read("big.err");
+    EXPECT_TRUE(read("big.out") == read("big.vyx")) << "differs from the card file";
+
+    const std::string failing = "cd '" + dir_.string() + "' && printf 'xy' >>big.txt && (" +
+                                limited + " - <big.txt >big.out 2>big.err); echo $? >big.status";
+    ASSERT_EQ(std::system(failing.c_str()), 0);
+    EXPECT_EQ(read("big.status"), "1\n");
+    EXPECT_EQ(read("big.err"),
+              "vyxconv: Line 2000002 of \"(standard input)\" has no TAB "
+              "between the word and its translation.\n");
+    EXPECT_EQ(fs::file_size(dir_ / "big.out"), 0u);
 }
 
 TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingListCase{"EmptyFile", "", "The word list \"", "\" is empty"},
                       FailingListCase{"MarkOnly", kMark8, "The word list \"", "\" is empty"},
                       FailingListCase{"InvalidUtf8", kMark8 + "N\r\nA\t\xC0\xAF", "\"",
-                                      "\" is not valid UTF-8 (byte 8)"},
+                                      "\" is not valid UTF-8 (line 2, byte 3)"},
                       FailingListCase{"NoTab", "N\nA\tB\nxy\n", "Line 3 of \"",
                                       "\" has no TAB between the word and its translation"}));
 

@@ -133,7 +133,8 @@ TEST(Decoding, SupplementaryCharactersUnderUtf8MarkPassThrough) {
 struct InvalidUtf8Case {
     const char* label;
     std::string afterMark;
-    int offset;  // in the file, the mark's three bytes included
+    int line;  // from 1, the name line being line 1
+    int byte;  // of that line, from 1; the mark is not counted
 };
 
 void PrintTo(const InvalidUtf8Case& c, std::ostream* out) {
@@ -142,40 +143,81 @@ void PrintTo(const InvalidUtf8Case& c, std::ostream* out) {
 
 class InvalidUtf8 : public ::testing::TestWithParam<InvalidUtf8Case> {};
 
-TEST_P(InvalidUtf8, StopsWithTheOffsetOfTheBadSequence) {
+std::string invalidUtf8Message(const std::string& name, int line, int byte) {
+    return "\"" + name + "\" is not valid UTF-8 (line " + std::to_string(line) + ", byte " +
+           std::to_string(byte) + ")";
+}
+
+TEST_P(InvalidUtf8, StopsWithTheLineAndByteOfTheBadSequence) {
     const InvalidUtf8Case& c = GetParam();
     Recorder recorder;
     const ExactBytes bytes(kMark8 + c.afterMark);
     const vyx::Status status = vyx::readWordList(bytes.view(), recorder, "/tmp/w.txt");
     EXPECT_FALSE(status.ok());
     EXPECT_FALSE(status.cancelled());
-    EXPECT_EQ(status.message(),
-              "\"/tmp/w.txt\" is not valid UTF-8 (byte " + std::to_string(c.offset) + ")");
+    EXPECT_EQ(status.message(), invalidUtf8Message("/tmp/w.txt", c.line, c.byte));
+}
+
+// The same bytes without a mark, with UTF-8 chosen: the same message.
+TEST_P(InvalidUtf8, ChosenUtf8WithoutMarkIsAsStrict) {
+    const InvalidUtf8Case& c = GetParam();
+    vyx::ConversionOptions options;
+    options.encoding = vyx::TextEncoding::Utf8;
+    std::string document;
+    const ExactBytes bytes(c.afterMark);
+    const vyx::ConversionResult result =
+        vyx::convertBytes(bytes.view(), options, document, nullptr, "u.txt");
+    EXPECT_EQ(result.status.message(), invalidUtf8Message("u.txt", c.line, c.byte));
+    EXPECT_EQ(document, "");
+}
+
+// Without a mark and with the encoding left automatic, the same bytes (and a TAB, so that
+// the last line is a card) make the list windows-1251, and the report says where the UTF-8
+// broke.
+TEST_P(InvalidUtf8, AutomaticWithoutMarkReportsWhereUtf8Broke) {
+    const InvalidUtf8Case& c = GetParam();
+    const Converted converted = convert(c.afterMark + "\t");
+    ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
+    const vyx::ConversionReport& report = converted.result.report;
+    EXPECT_TRUE(report.readAsAnsiCodePage);
+    EXPECT_EQ(report.invalidUtf8Line, static_cast<std::uint64_t>(c.line));
+    EXPECT_EQ(report.invalidUtf8Byte, static_cast<std::uint64_t>(c.byte));
+    EXPECT_EQ(report.ansiCodePageName, "windows-1251");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, InvalidUtf8,
-    ::testing::Values(InvalidUtf8Case{"StrayContinuationRightAfterMark", "\x80", 3},
-                      InvalidUtf8Case{"StrayContinuationAfterCharacter", "\xD0\x98\x98", 5},
-                      InvalidUtf8Case{"OverlongTwoBytes", "N\r\n\xC0\xAF", 6},
-                      InvalidUtf8Case{"OverlongC1", "AB\xC1\xBF", 5},
-                      InvalidUtf8Case{"OverlongThreeBytes", "A\xE0\x80\xAF", 4},
-                      InvalidUtf8Case{"OverlongFourBytes", "A\xF0\x80\x80\xAF", 4},
-                      InvalidUtf8Case{"HighSurrogate", "N\r\nA\t\xED\xA0\x80", 8},
-                      InvalidUtf8Case{"LowSurrogate", "\xED\xBF\xBF", 3},
-                      InvalidUtf8Case{"AboveMaximum", "AB\xF4\x90\x80\x80", 5},
-                      InvalidUtf8Case{"LeadF5", "\xF5\x80\x80\x80", 3},
-                      InvalidUtf8Case{"ByteFF", "ok\xFF", 5},
+    ::testing::Values(InvalidUtf8Case{"StrayContinuationRightAfterMark", "\x80", 1, 1},
+                      InvalidUtf8Case{"StrayContinuationAfterCharacter", "\xD0\x98\x98", 1, 3},
+                      InvalidUtf8Case{"OverlongTwoBytes", "N\r\n\xC0\xAF", 2, 1},
+                      InvalidUtf8Case{"OverlongC1", "AB\xC1\xBF", 1, 3},
+                      InvalidUtf8Case{"OverlongThreeBytes", "A\xE0\x80\xAF", 1, 2},
+                      InvalidUtf8Case{"OverlongFourBytes", "A\xF0\x80\x80\xAF", 1, 2},
+                      InvalidUtf8Case{"HighSurrogate", "N\r\nA\t\xED\xA0\x80", 2, 3},
+                      InvalidUtf8Case{"LowSurrogate", "\xED\xBF\xBF", 1, 1},
+                      InvalidUtf8Case{"AboveMaximum", "AB\xF4\x90\x80\x80", 1, 3},
+                      InvalidUtf8Case{"LeadF5", "\xF5\x80\x80\x80", 1, 1},
+                      InvalidUtf8Case{"ByteFF", "ok\xFF", 1, 3},
                       InvalidUtf8Case{"LeadWithoutContinuation",
                                       "\xD0"
                                       "A",
-                                      3},
-                      InvalidUtf8Case{"TruncatedLastTwoBytes", "N\xD0", 4},
-                      InvalidUtf8Case{"TruncatedLastThreeBytes", "N\r\nA\t\xE2\x82", 8},
-                      InvalidUtf8Case{"TruncatedLastFourBytes", "N\xF0\x9F\x98", 4},
+                                      1, 1},
+                      InvalidUtf8Case{"TruncatedLastTwoBytes", "N\xD0", 1, 2},
+                      InvalidUtf8Case{"TruncatedLastThreeBytes", "N\r\nA\t\xE2\x82", 2, 3},
+                      InvalidUtf8Case{"TruncatedLastFourBytes", "N\xF0\x9F\x98", 1, 2},
                       InvalidUtf8Case{"AfterMaximumCharacter", "\xF4\x8F\xBF\xBF\xF4\x90\x80\x80",
-                                      7},
-                      InvalidUtf8Case{"FirstOfSeveral", "ab\xC0\xAF\xFF", 5}));
+                                      1, 5},
+                      InvalidUtf8Case{"FirstOfSeveral", "ab\xC0\xAF\xFF", 1, 3}));
+
+// Bytes count within the line, whatever the characters; every kind of line end counts.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InvalidUtf8,
+    ::testing::Values(InvalidUtf8Case{"AfterCharactersOfTwoBytes", "N\r\nЖЖ\t\xFF", 2, 6},
+                      InvalidUtf8Case{"LoneCrEndsALine", "N\rA\r\n\xFF", 3, 1},
+                      InvalidUtf8Case{"LoneLfEndsALine", "N\nAB\n\nxy\xC0", 4, 3},
+                      InvalidUtf8Case{"CrCrAreTwoLines", "N\r\r\xFF", 3, 1},
+                      InvalidUtf8Case{"LfCrAreTwoLines", "N\n\r\xFF", 3, 1},
+                      InvalidUtf8Case{"CrLfIsOneLine", "N\r\nA\tB\r\nC\t\xFF", 3, 3}));
 
 }  // namespace
 }  // namespace vyxtest

@@ -111,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\x01N\x08\r\n\x0B\x0C\t\x0E\x1F\0", 11),
                    R + "N" + R,
                    {{R + R, R + R + R}}},
-        EscapeCase{"TabCrLfStay", "N\tM\r\nA\r\nB\tC\tD\r\n", "N\tM", {{"A\r\nB", "C\tD"}}},
+        // In the name attribute a TAB is a character reference, which readers keep as a TAB;
+        // in the sides TAB, CR and LF stay as they are.
+        EscapeCase{
+            "TabCrLfStayInSides", "N\tM\r\nA\r\nB\tC\tD\r\n", "N&#9;M", {{"A\r\nB", "C\tD"}}},
+        EscapeCase{"TabsInTheName", "\t\tN\t\r\nA\tB", "&#9;&#9;N&#9;", {{"A", "B"}}},
         EscapeCase{
             "NonCharactersFFFEAndFFFF", kMark8 + "\xEF\xBF\xBE\r\nA\t\xEF\xBF\xBF", R, {{"A", R}}},
         EscapeCase{"UnpairedSurrogate",

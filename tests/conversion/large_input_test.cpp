@@ -272,8 +272,20 @@ TEST(LargeWordList, InvalidUtf8FarIntoTheFile) {
     const ScratchDirectory dir;
     writeFile(dir / "w.txt", bytes);
     const vyx::ConversionResult result = vyx::convertFile(dir / "w.txt", vyx::SideOrder::Normal);
-    EXPECT_EQ(result.status.message(),
-              "\"" + dir / "w.txt" + "\" is not valid UTF-8 (byte " + std::to_string(at) + ")");
+    // Its line and byte, counted here over the mixed line ends.
+    std::size_t line = 1;
+    std::size_t lineStart = kMark8.size();
+    for (std::size_t i = kMark8.size(); i < at; ++i) {
+        if (bytes[i] == '\r' || (bytes[i] == '\n' && bytes[i - 1] != '\r')) {
+            ++line;
+        }
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lineStart = i + 1;
+        }
+    }
+    EXPECT_EQ(result.status.message(), "\"" + dir / "w.txt" + "\" is not valid UTF-8 (line " +
+                                           std::to_string(line) + ", byte " +
+                                           std::to_string(at - lineStart + 1) + ")");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"w.txt"});
 }
 

@@ -10,7 +10,8 @@ namespace {
 TEST(MessageForDisplay, AddsAFullStopOnlyAfterCharactersAboveIt) {
     const std::pair<std::string, std::string> cases[] = {
         {"The specified file was not found", "The specified file was not found."},
-        {"\"/d/w.txt\" is not valid UTF-8 (byte 3)", "\"/d/w.txt\" is not valid UTF-8 (byte 3)"},
+        {"\"/d/w.txt\" is not valid UTF-8 (line 1, byte 3)",
+         "\"/d/w.txt\" is not valid UTF-8 (line 1, byte 3)"},
         {"Cannot open file \"/d/w.txt\". Is a directory",
          "Cannot open file \"/d/w.txt\". Is a directory."},
         {"Ends in a quote \"", "Ends in a quote \""},

@@ -84,7 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"NulPadding", std::string("N\r\nA\tB\r\n\0\0\0\0", 12), "N", {{"A", "B"}}},
         WalkCase{"DeleteAndC1Controls", "N\r\nA\tB\r\n\x7F\xC2\x80\xC2\x9F", "N", {{"A", "B"}}},
         WalkCase{"AfterTheNameOnly", "N\r\n \r\n", "N", {}},
-        WalkCase{"AfterAnEndedTranslation", "N\r\nA\tB\n\x1F\x01", "N", {{"A", "B"}}}));
+        WalkCase{"AfterAnEndedTranslation", "N\r\nA\tB\n\x1F\x01", "N", {{"A", "B"}}},
+        // Every White_Space character counts as a blank, not only U+0020.
+        WalkCase{"NoBreakSpaces", "N\r\nA\tB\r\n\xC2\xA0\xC2\xA0\r\n", "N", {{"A", "B"}}},
+        WalkCase{"LineAndParagraphSeparators",
+                 "N\r\nA\tB\r\n\xE2\x80\xA8\xE2\x80\xA9",
+                 "N",
+                 {{"A", "B"}}},
+        WalkCase{"NextLineAndOghamSpace", "N\r\nA\tB\r\n\xC2\x85\xE1\x9A\x80", "N", {{"A", "B"}}},
+        WalkCase{"GeneralPunctuationSpaces",
+                 "N\r\nA\tB\r\n\xE2\x80\x80\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F",
+                 "N",
+                 {{"A", "B"}}},
+        WalkCase{"IdeographicSpace", "N\r\nA\tB\r\n\xE3\x80\x80\x0B\x0C", "N", {{"A", "B"}}},
+        WalkCase{"Utf16NoBreakSpaces",
+                 utf16(u"N\r\nA\tB\r\n\u00A0\u3000\u2028", false),
+                 "N",
+                 {{"A", "B"}}}));
 
 struct MissingTabCase {
     const char* label;
@@ -120,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingTabCase{"CrLfIsOneLine", "N\r\n\r\nxy", 3},
                       MissingTabCase{"AfterAWordOfTwoLines", "N\r\nA\r\nB\tC\r\nxy", 4},
                       MissingTabCase{"AfterControlsOnTheLine", "N\r\n\x01 \r\n\x7Fz", 3},
-                      MissingTabCase{"NoBreakSpaceIsNotBlank", "N\r\n\xC2\xA0 ", 2},
+                      // Characters next to the blanks that are not White_Space.
+                      MissingTabCase{"ZeroWidthSpaceIsNotBlank", "N\r\n\xC2\xA0\xE2\x80\x8B", 2},
+                      MissingTabCase{"ByteOrderMarkIsNotBlank", "N\r\n \xEF\xBB\xBF", 2},
+                      MissingTabCase{"MongolianVowelSeparatorIsNotBlank", "N\r\n\xE1\xA0\x8E ", 2},
+                      MissingTabCase{"SoftHyphenIsNotBlank", "N\r\n\xC2\xAD ", 2},
                       // Two UTF-16 code units are more than the one that may be left over.
                       MissingTabCase{"SupplementaryCharacter", "N\r\n\xF0\x9F\x98\x80", 2},
                       MissingTabCase{"Utf16BigEndian", utf16(u"N\nA\tB\n\nxy", true), 4}));

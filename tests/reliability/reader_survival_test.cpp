@@ -280,27 +280,5 @@ TEST(LongLine, StopsWithAMessage) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"w.txt"});
 }
 
-// --- Endless standard input -------------------------------------------------------------------
-
-TEST(EndlessStandardInput, EndsWithAMessage) {
-    ScratchDirectory dir;
-    // An endless, well-formed word list. The timeout only guards the test run: vyxconv must
-    // stop by itself long before it.
-    const std::string script =
-        "{ printf 'name\\r\\n'; yes \"$(printf 'word\\ttranslation\\r')\"; } | "
-        "timeout -s KILL 240 '" +
-        vyxconvPath() + "' -";
-    const ProcessEnd end =
-        runProcess({"/bin/sh", "-c", script}, {"", dir / "out", dir / "err", ""});
-
-    ASSERT_TRUE(end.exited);
-    EXPECT_EQ(end.exitCode, 1) << "137: killed; 0: it claims to have converted it";
-    const std::string errors = readFile(dir / "err");
-    EXPECT_EQ(errors.rfind("vyxconv: The word list on standard input is larger than", 0), 0u)
-        << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_EQ(readFile(dir / "out"), "");
-}
-
 }  // namespace
 }  // namespace vyxtest

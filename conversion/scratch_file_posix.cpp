@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "file_messages.h"
+#include "platform.h"
+#include "scratch_file.h"
+
+namespace vyx::platform {
+
+namespace {
+
+int descriptor(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
+}  // namespace
+
+ScratchFile::~ScratchFile() {
+    if (handle_ >= 0) {
+        ::close(descriptor(handle_));
+    }
+}
+
+Status ScratchFile::failure(const char* what, int code) const {
+    return Status::failure(messages::temporaryFileFailed(what, directory_, systemErrorText(code)));
+}
+
+Status ScratchFile::create() {
+    const char* base = std::getenv("TMPDIR");
+    directory_ = base != nullptr && *base != '\0' ? base : "/tmp";
+    int fd = -1;
+#ifdef O_TMPFILE
+    // Never named at all where the file system allows it.
+    fd = ::open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    if (fd < 0) {
+        std::string pattern = directory_ + "/.vyxgen-XXXXXX";
+        fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            return failure("create", errno);
+        }
+        ::unlink(pattern.c_str());
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    handle_ = fd;
+    return {};
+}
+
+Status ScratchFile::write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size != 0) {
+        const ssize_t count = ::write(descriptor(handle_), bytes, size);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return failure("write", count < 0 ? errno : ENOSPC);
+        }
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return {};
+}
+
+std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t count = ::read(descriptor(handle_), buffer, capacity);
+        if (count >= 0) {
+            return count;
+        }
+        if (errno != EINTR) {
+            error_ = systemErrorText(errno);
+            return -1;
+        }
+    }
+}
+
+bool ScratchFile::rewind() {
+    if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
+        error_ = systemErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vyx::platform

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "file_messages.h"
+#include "platform.h"
+#include "scratch_file.h"
+#include "temporary_name.h"
+
+namespace vyx::platform {
+
+namespace {
+
+HANDLE handleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+constexpr std::intptr_t kNoHandle = -1;
+
+std::string narrow(const std::wstring& wide) {
+    const int length = static_cast<int>(wide.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+}  // namespace
+
+ScratchFile::~ScratchFile() {
+    if (handle_ != kNoHandle) {
+        CloseHandle(handleOf(handle_));
+    }
+}
+
+Status ScratchFile::failure(const char* what, int code) const {
+    return Status::failure(messages::temporaryFileFailed(what, directory_, systemErrorText(code)));
+}
+
+Status ScratchFile::create() {
+    wchar_t path[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+    if (length == 0 || length > MAX_PATH) {
+        return failure("create", static_cast<int>(GetLastError()));
+    }
+    const std::wstring directory(path, length);
+    directory_ = narrow(directory);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporaryFileName();
+        const std::wstring candidate = directory + std::wstring(name.begin(), name.end());
+        // Deleted by the system when the last handle closes, however the program ends.
+        HANDLE handle =
+            CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_SEQUENTIAL_SCAN,
+                        nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(handle);
+            return {};
+        }
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_EXISTS) {
+            return failure("create", static_cast<int>(code));
+        }
+    }
+    return failure("create", ERROR_FILE_EXISTS);
+}
+
+Status ScratchFile::write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size != 0) {
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!WriteFile(handleOf(handle_), bytes, wanted, &count, nullptr)) {
+            return failure("write", static_cast<int>(GetLastError()));
+        }
+        bytes += count;
+        size -= count;
+    }
+    return {};
+}
+
+std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
+    DWORD count = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
+    if (!ReadFile(handleOf(handle_), buffer, wanted, &count, nullptr)) {
+        error_ = systemErrorText(static_cast<int>(GetLastError()));
+        return -1;
+    }
+    return count;
+}
+
+bool ScratchFile::rewind() {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handleOf(handle_), start, nullptr, FILE_BEGIN)) {
+        error_ = systemErrorText(static_cast<int>(GetLastError()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vyx::platform
