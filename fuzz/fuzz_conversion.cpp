@@ -23,6 +23,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -166,7 +167,29 @@ struct Expected {
     std::vector<std::pair<Text, Text>> cards;
     std::uint64_t length = 0;              // UTF-16 code units
     std::vector<std::uint64_t> positions;  // after each card
+    // The report's warnings.
+    bool readAsAnsiCodePage = false;
+    std::uint64_t invalidUtf8Line = 0;
+    std::uint64_t invalidUtf8Byte = 0;
+    std::uint64_t linesWithoutTab = 0;
+    std::uint64_t firstLineWithoutTab = 0;
 };
+
+// The line (from 1) and the byte within it (from 1) of bytes[index]; CR LF, CR and LF each
+// end a line.
+std::pair<std::uint64_t, std::uint64_t> lineAndByte(const unsigned char* bytes, std::size_t index) {
+    std::uint64_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) {
+            ++line;
+        }
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lineStart = i + 1;
+        }
+    }
+    return {line, index - lineStart + 1};
+}
 
 std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -176,9 +199,20 @@ bool isLineEnd(char32_t c) {
     return c == U'\r' || c == U'\n';
 }
 
-// Neither a blank nor a control character: may not be left over without a TAB.
+// Neither a White_Space character nor a control character (Cc): may not be left over
+// without a TAB.
 bool isVisible(char32_t c) {
-    return c > 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F);
+    static constexpr char32_t kWhiteSpace[] = {0x85,   0xA0,   0x1680, 0x2028,
+                                               0x2029, 0x202F, 0x205F, 0x3000};
+    if (c <= 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x2000 && c <= 0x200A)) {
+        return false;
+    }
+    for (const char32_t w : kWhiteSpace) {
+        if (c == w) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::uint64_t lineOf(const Text& text, std::size_t index) {
@@ -201,8 +235,9 @@ Expected expectedReading(std::string_view input) {
         mark = 3;
         std::size_t bad = 0;
         if (!decodeUtf8(bytes + 3, size - 3, text, bad)) {
-            e.message =
-                quoted(kDisplayName) + " is not valid UTF-8 (byte " + std::to_string(bad + 3) + ")";
+            const auto [line, byte] = lineAndByte(bytes + 3, bad);
+            e.message = quoted(kDisplayName) + " is not valid UTF-8 (line " + std::to_string(line) +
+                        ", byte " + std::to_string(byte) + ")";
             return e;
         }
     } else if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
@@ -214,6 +249,8 @@ Expected expectedReading(std::string_view input) {
     } else {
         std::size_t bad = 0;
         if (!decodeUtf8(bytes, size, text, bad)) {
+            e.readAsAnsiCodePage = true;
+            std::tie(e.invalidUtf8Line, e.invalidUtf8Byte) = lineAndByte(bytes, bad);
             text.clear();
             for (std::size_t i = 0; i < size; ++i) {
                 text += bytes[i] < 0xC0
@@ -267,6 +304,14 @@ Expected expectedReading(std::string_view input) {
                 }
             }
             break;
+        }
+        // Each line end in the word ends a line without a TAB.
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (word[i] == U'\r' || (word[i] == U'\n' && (i == 0 || word[i - 1] != U'\r'))) {
+                if (e.linesWithoutTab++ == 0) {
+                    e.firstLineWithoutTab = lineOf(text, at - word.size());
+                }
+            }
         }
         advance();  // the TAB
         Text translation;
@@ -325,6 +370,8 @@ std::string escaped(const Text& text, bool attribute) {
             out += "&gt;";
         } else if (c == U'"' && attribute) {
             out += "&quot;";
+        } else if (c == U'\t' && attribute) {
+            out += "&#9;";
         } else {
             appendUtf8(out, forbiddenInXml(c) ? kReplacement : c);
         }
@@ -347,7 +394,8 @@ std::string expectedDocument(const Expected& e, vyx::SideOrder order) {
 }
 
 // What an XML parser hands back for a text the card file holds: forbidden characters
-// replaced, CR LF and a lone CR read as LF, and in an attribute every TAB and LF a space.
+// replaced, CR LF and a lone CR read as LF, and in an attribute every LF a space (a TAB there
+// is written as a character reference, which stays a TAB).
 std::string asParsed(const Text& text, bool attribute) {
     Text out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -358,7 +406,7 @@ std::string asParsed(const Text& text, bool attribute) {
             }
             c = U'\n';
         }
-        if (attribute && (c == U'\n' || c == U'\t')) {
+        if (attribute && c == U'\n') {
             c = U' ';
         }
         out += c;
@@ -550,6 +598,15 @@ void checkInput(std::string_view input) {
         }
         CHECK(result.report.cardCount == e.cards.size(), context);
         CHECK(result.report.textLength == e.length, context);
+        CHECK(result.report.readAsAnsiCodePage == e.readAsAnsiCodePage &&
+                  result.report.invalidUtf8Line == e.invalidUtf8Line &&
+                  result.report.invalidUtf8Byte == e.invalidUtf8Byte,
+              context + "\ninvalid UTF-8 at line " + std::to_string(result.report.invalidUtf8Line) +
+                  ", byte " + std::to_string(result.report.invalidUtf8Byte));
+        CHECK(result.report.linesWithoutTab == e.linesWithoutTab &&
+                  result.report.firstLineWithoutTab == e.firstLineWithoutTab,
+              context + "\nlines without TAB: " + std::to_string(result.report.linesWithoutTab) +
+                  " from " + std::to_string(result.report.firstLineWithoutTab));
         CHECK(progress.maxima.size() == 1 && progress.maxima[0] == e.length,
               context + "\nmaxima: " + describe(progress.maxima));
         std::vector<std::uint64_t> positions = e.positions;
