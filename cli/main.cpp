@@ -86,7 +86,7 @@ void reportWarnings(const std::string& name, const vyx::ConversionReport& report
     printLine(vyxconv::lineWithoutTabWarning(name, report));
 }
 
-int convertStandardInput(const vyx::ConversionOptions& options) {
+int convertFromStandardInput(const vyx::ConversionOptions& options) {
     // Spooled through temporary files by the library: any size, little memory, and nothing
     // on standard output unless the conversion succeeded.
     const std::string displayName = "(standard input)";
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         return printToStandardOutput(kVersionText) ? 0 : 1;
     }
     if (options.files.size() == 1 && options.files[0] == "-") {
-        return convertStandardInput(options.conversion);
+        return convertFromStandardInput(options.conversion);
     }
     return convertFiles(options.files, options.conversion);
 }
