@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -185,27 +186,30 @@ TEST_F(VyxconvTest, FailingStandardInputWritesNothingToStandardOutput) {
     EXPECT_EQ(outcome.err, "vyxconv: \"(standard input)\" is not valid UTF-8 (line 2, byte 1)\n");
 }
 
+#ifndef _WIN32
 // A word list far larger than the memory vyxconv may use: read through a temporary file, it
 // converts as the file would, and a failure at its very end still leaves standard output
-// empty.
+// empty. The limit is set by a shell's ulimit.
 TEST_F(VyxconvTest, LargeStandardInputTakesLittleMemory) {
+    const std::string program = "'" + vyxconvPath() + "'";
     const std::string make =
-        "cd '" + dir_.string() +
+        "cd '" + dir_.path() +
         "' && { printf 'N\\r\\n'; yes \"$(printf 'word\\tперевод\\r')\" | head -n 2000000; }"
-        " > big.txt && '" VYXCONV "' big.txt";
+        " > big.txt && " +
+        program + " big.txt";
     ASSERT_EQ(std::system(make.c_str()), 0);
     ASSERT_GT(fs::file_size(dir_ / "big.txt"), 40u << 20);
 
     // 32 MiB of address space, less than the word list itself.
-    const std::string limited = "ulimit -v 32768 && '" VYXCONV "'";
-    const std::string convert = "cd '" + dir_.string() + "' && (" + limited +
+    const std::string limited = "ulimit -v 32768 && " + program;
+    const std::string convert = "cd '" + dir_.path() + "' && (" + limited +
                                 " - <big.txt >big.out 2>big.err); echo $? >big.status";
     ASSERT_EQ(std::system(convert.c_str()), 0);
     EXPECT_EQ(read("big.status"), "0\n") << read("big.err");
     EXPECT_TRUE(read("big.out") == read("big.vyx")) << "differs from the card file";
 
-    const std::string failing = "cd '" + dir_.string() + "' && printf 'xy' >>big.txt && (" +
-                                limited + " - <big.txt >big.out 2>big.err); echo $? >big.status";
+    const std::string failing = "cd '" + dir_.path() + "' && printf 'xy' >>big.txt && (" + limited +
+                                " - <big.txt >big.out 2>big.err); echo $? >big.status";
     ASSERT_EQ(std::system(failing.c_str()), 0);
     EXPECT_EQ(read("big.status"), "1\n");
     EXPECT_EQ(read("big.err"),
@@ -213,6 +217,7 @@ TEST_F(VyxconvTest, LargeStandardInputTakesLittleMemory) {
               "between the word and its translation.\n");
     EXPECT_EQ(fs::file_size(dir_ / "big.out"), 0u);
 }
+#endif
 
 TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
     write("words.txt", "N\r\nA\tB\r\n");
