@@ -559,12 +559,10 @@ void WindowTest::namesThatAreNotUtf8AreListedAndConverted() {
         QCOMPARE(::mkdir(folder.constData(), 0700), 0);
     }
     const QByteArray wordList = folder + '/' + name + ".txt";
-    {
-        std::FILE* file = std::fopen(wordList.constData(), "wb");
-        QVERIFY(file != nullptr);
-        std::fwrite(kWordList.constData(), 1, std::size_t(kWordList.size()), file);
-        std::fclose(file);
-    }
+    std::FILE* file = std::fopen(wordList.constData(), "wb");
+    QVERIFY(file != nullptr);
+    std::fwrite(kWordList.constData(), 1, std::size_t(kWordList.size()), file);
+    std::fclose(file);
 
     if (directory.isEmpty()) {
         fileList()->applyFilePath(root_);
@@ -581,6 +579,14 @@ void WindowTest::namesThatAreNotUtf8AreListedAndConverted() {
     QVERIFY(clickEntry(fileList(), shownName));
     QCOMPARE(form_->selectedNativeSourcePath(), wordList);
 
+    // The list follows such a directory too.
+    const QByteArray another = folder + "/another.txt";
+    file = std::fopen(another.constData(), "wb");
+    QVERIFY(file != nullptr);
+    std::fclose(file);
+    QTRY_VERIFY(itemTexts(fileList()).contains(QStringLiteral("another.txt")));
+    QCOMPARE(fileList()->nativeFileName(), wordList);
+
     QVERIFY(create());
     std::FILE* card = std::fopen((folder + '/' + name + ".vyx").constData(), "rb");
     QVERIFY(card != nullptr);
@@ -591,6 +597,7 @@ void WindowTest::namesThatAreNotUtf8AreListedAndConverted() {
 
     // QTemporaryDir cannot remove what it cannot name.
     QCOMPARE(::unlink(wordList.constData()), 0);
+    QCOMPARE(::unlink(another.constData()), 0);
     QCOMPARE(::unlink((folder + '/' + name + ".vyx").constData()), 0);
     if (!directory.isEmpty()) {
         QVERIFY(QDir::setCurrent(root_));

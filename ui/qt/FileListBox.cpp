@@ -134,5 +134,12 @@ void FileListBox::watch() {
     if (!watcher_.directories().isEmpty()) {
         watcher_.removePaths(watcher_.directories());
     }
-    watcher_.addPath(QFile::decodeName(directory_));
+    // The watcher takes a QString; a path that is not valid UTF-8 does not survive the trip.
+    // Such a directory is watched as ".", when it is the current one (as it is once opened in
+    // the directory list).
+    QString path = vyxui::displayName(directory_);
+    if (QFile::encodeName(path) != directory_ && directory_ == vyxui::currentNativeDirectory()) {
+        path = QStringLiteral(".");
+    }
+    watcher_.addPath(path);
 }
