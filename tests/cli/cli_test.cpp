@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <iconv.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -351,9 +355,11 @@ TEST_F(VyxconvTest, EveryExampleConverts) {
         write(row.file, wordList);
         Outcome outcome = run(row.file);
         EXPECT_EQ(outcome.exitCode, 0);
-        if (!row.windows1251) {
-            EXPECT_EQ(outcome.err, "");
-        }
+        EXPECT_EQ(outcome.err, row.windows1251 ? "vyxconv: warning: \"" + std::string(row.file) +
+                                                     "\" is not valid UTF-8 at line 1 (byte 1); "
+                                                     "read as windows-1251 (use --encoding to "
+                                                     "choose)\n"
+                                               : "");
         std::string cardFile(row.file);
         cardFile.replace(cardFile.size() - 4, 4, ".vyx");
         const std::string written = read(cardFile);
@@ -368,6 +374,102 @@ TEST_F(VyxconvTest, EveryExampleConverts) {
             ++cards;
         }
         EXPECT_EQ(cards, row.cards);
+    }
+}
+
+// What converts but was probably not meant is pointed out on standard error, once per file.
+TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
+    const struct {
+        const char* arguments;
+        std::string wordList;
+        std::string err;
+    } rows[] = {
+        {"m.txt", "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n",
+         "vyxconv: warning: \"m.txt\" is not valid UTF-8 at line 3 (byte 4); read as "
+         "windows-1251 (use --encoding to choose)\n"},
+        {"--encoding=windows-1251 m.txt", "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n", ""},
+        {"b.txt", "N\r\nA\tB\r\nline without a TAB\r\nC\tD\r\n",
+         "vyxconv: warning: line 3 of \"b.txt\" has no TAB; it runs on into the next card's "
+         "word\n"},
+        {"b.txt", "N\nA\tB\nC\tD\nspaces  instead\nE\tF\n\nG\tH\n",
+         "vyxconv: warning: line 4 of \"b.txt\" has no TAB; it runs on into the next card's "
+         "word (2 such lines)\n"},
+        {"mb.txt", "N\r\n\xCF\xF1\tdog\r\nno tab\r\nC\tD\r\n",
+         "vyxconv: warning: \"mb.txt\" is not valid UTF-8 at line 2 (byte 1); read as "
+         "windows-1251 (use --encoding to choose)\n"
+         "vyxconv: warning: line 3 of \"mb.txt\" has no TAB; it runs on into the next card's "
+         "word\n"},
+        {"clean.txt", "N\r\nA\tB\r\n", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const std::string file =
+            std::string(row.arguments).substr(std::string(row.arguments).rfind(' ') + 1);
+        write(file, row.wordList);
+        Outcome outcome = run(row.arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, row.err);
+        EXPECT_TRUE(exists(file.substr(0, file.size() - 4) + ".vyx"));
+    }
+}
+
+#ifndef _WIN32
+// Every byte of each single-byte encoding, read with --encoding, as the system's iconv reads
+// it; bytes iconv leaves unassigned are left out.
+TEST_F(VyxconvTest, EncodingsReadAsIconvReadsThem) {
+    for (const char* name :
+         {"windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866", "iso-8859-5"}) {
+        SCOPED_TRACE(name);
+        iconv_t converter = iconv_open("UTF-8", name);
+        ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+        std::string bytes;
+        std::string expected;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            char in[1] = {static_cast<char>(byte)};
+            char out[8];
+            char* inPointer = in;
+            char* outPointer = out;
+            std::size_t inLeft = 1;
+            std::size_t outLeft = sizeof out;
+            if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) !=
+                static_cast<std::size_t>(-1)) {
+                bytes += in[0];
+                expected.append(out, sizeof out - outLeft);
+            }
+        }
+        iconv_close(converter);
+        // "&", "<" and ">" are not among them, so the text goes into the card unescaped.
+        write("enc.txt", "N\r\n" + bytes + "\tx\r\n");
+        Outcome outcome = run(std::string("--encoding ") + name + " enc.txt");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(read("enc.vyx"), document("N", card(expected, "x")));
+    }
+}
+#endif
+
+// --encoding decides for a word list without a mark; a mark still decides over it.
+TEST_F(VyxconvTest, AChosenEncodingYieldsToAMark) {
+    const struct {
+        const char* arguments;
+        std::string wordList;
+        std::string cards;
+    } rows[] = {
+        {"-e utf-16le w.txt", "N\0\r\0\n\0A\0\t\0\x16\x04\r\0\n\0"s, card("A", "Ж")},
+        {"-e UTF-16BE w.txt", "\0N\0\r\0\n\0A\0\t\x04\x16\0\r\0\n"s, card("A", "Ж")},
+        {"-e koi8-r w.txt", "N\r\nA\t\xF6\r\n", card("A", "Ж")},
+        {"-e cp866 w.txt", "N\r\nA\t\x86\r\n", card("A", "Ж")},
+        {"-e koi8-r w.txt", "\xEF\xBB\xBFN\r\nA\t\xD0\x96\r\n", card("A", "Ж")},
+        {"-e windows-1251 w.txt", "\xFF\xFEN\0\r\0\n\0A\0\t\0\x16\x04"s, card("A", "Ж")},
+        {"-e utf-8 w.txt", "N\r\nA\t\xD0\x96\r\n", card("A", "Ж")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        write("w.txt", row.wordList);
+        Outcome outcome = run(row.arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(read("w.vyx"), document("N", row.cards));
     }
 }
 
