@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "status.h"
@@ -75,7 +76,10 @@ private:
 
 // Writes the card file under a temporary name in the target's directory, and puts it in
 // place whole on commit(). Until then the previous card file is untouched; a writer
-// destroyed before a successful commit() removes its temporary file.
+// destroyed before a successful commit() removes its temporary file. On POSIX a second
+// thread flushes what was written to disk every few tens of MB meanwhile (asking the fault
+// hook about Operation::SyncTemporary first, on the writing thread), so that the final flush
+// has little left to do; the first failed flush fails the write after it and the commit.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -100,6 +104,10 @@ private:
     std::uint32_t mode_ = 0;
     std::uint32_t owner_ = 0;
     std::uint32_t group_ = 0;
+    class BackgroundFlush;  // POSIX only
+    std::shared_ptr<BackgroundFlush> backgroundFlush_;
+    std::uint64_t written_ = 0;
+    std::uint64_t flushedUpTo_ = 0;
 };
 
 }  // namespace vyx::platform

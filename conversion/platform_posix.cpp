@@ -2,8 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "file_messages.h"
 #include "platform.h"
@@ -178,6 +182,78 @@ bool InputFile::rewind() {
 
 // --- AtomicFileWriter ----------------------------------------------------------------------
 
+namespace {
+
+// Written bytes between two background flushes.
+constexpr std::uint64_t kFlushInterval = std::uint64_t{32} << 20;
+
+}  // namespace
+
+// Calls fdatasync on a thread of its own whenever asked, so that the disk works while the
+// card file is still being written. Keeps the first error: Linux reports a failed write-back
+// to one flush only, so a later flush that succeeds proves nothing.
+class AtomicFileWriter::BackgroundFlush {
+public:
+    explicit BackgroundFlush(int fd) : fd_(fd), thread_([this] { run(); }) {}
+    ~BackgroundFlush() { finish(); }
+    BackgroundFlush(const BackgroundFlush&) = delete;
+    BackgroundFlush& operator=(const BackgroundFlush&) = delete;
+
+    // Asks for a flush; one already asked for and not yet begun covers this one too.
+    void request() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+    // The first failed flush's errno, 0 while none failed.
+    int error() const { return error_.load(std::memory_order_acquire); }
+    // Waits for a flush under way (one asked for and not begun is left to the caller's own
+    // final flush) and ends the thread; returns error().
+    int finish() {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                stopping_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        return error();
+    }
+    void fail(int code) {
+        int none = 0;
+        error_.compare_exchange_strong(none, code, std::memory_order_acq_rel);
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            if (stopping_) {
+                return;
+            }
+            requested_ = false;
+            lock.unlock();
+            const int result = retryOnInterrupt([this] { return ::fdatasync(fd_); });
+            if (result != 0) {
+                fail(errno);
+            }
+            lock.lock();
+        }
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::atomic<int> error_{0};
+    std::thread thread_;  // last: starts once the members it uses exist
+};
+
 AtomicFileWriter::~AtomicFileWriter() {
     discard();
 }
@@ -245,6 +321,10 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
 }
 
 Status AtomicFileWriter::write(const void* data, std::size_t size) {
+    if (backgroundFlush_ != nullptr && backgroundFlush_->error() != 0) {
+        return createFailure(backgroundFlush_->error());
+    }
+    written_ += size;
     const auto* bytes = static_cast<const char*>(data);
     while (size != 0) {
         int code = injectedFault(Operation::WriteTemporary);
@@ -259,11 +339,30 @@ Status AtomicFileWriter::write(const void* data, std::size_t size) {
         bytes += count;
         size -= static_cast<std::size_t>(count);
     }
+    if (written_ - flushedUpTo_ >= kFlushInterval) {
+        flushedUpTo_ = written_;
+        if (backgroundFlush_ == nullptr) {
+            backgroundFlush_ = std::make_shared<BackgroundFlush>(descriptor(handle_));
+        }
+        const int code = injectedFault(Operation::SyncTemporary);
+        if (code != 0) {
+            backgroundFlush_->fail(code);
+            return createFailure(code);
+        }
+        backgroundFlush_->request();
+    }
     return {};
 }
 
 Status AtomicFileWriter::commit() {
     const int fd = descriptor(handle_);
+    if (backgroundFlush_ != nullptr) {
+        const int code = backgroundFlush_->finish();
+        backgroundFlush_.reset();
+        if (code != 0) {
+            return createFailure(code);
+        }
+    }
     if (keepMode_) {
         // Keeping the owner works only for the administrator; others own what they write.
         // The mode goes after it, since a change of owner may clear set-ID bits.
@@ -306,6 +405,9 @@ Status AtomicFileWriter::commit() {
 }
 
 void AtomicFileWriter::discard() {
+    backgroundFlush_.reset();  // before the descriptor it flushes is closed
+    written_ = 0;
+    flushedUpTo_ = 0;
     if (handle_ >= 0) {
         ::close(descriptor(handle_));
         handle_ = -1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -179,6 +180,32 @@ TEST_F(EveryWrite, FailingStopsTheRunThere) {
 }
 
 #ifndef _WIN32
+
+// --- A flush while writing that fails -------------------------------------------------------
+
+// A card file of some 40 MB is flushed once while it is written. When only that flush fails
+// and every later one would succeed, the run still fails: the system reports a failed
+// write-back to one flush only.
+TEST_F(EveryWrite, OnlyTheFirstFlushFailing) {
+    prepare(wordList(300000), true);
+    for (const int error : {errors::kInputOutput, errors::kNoSpace}) {
+        SCOPED_TRACE(errors::nameOf(error));
+        const ScriptedFault fault(Operation::SyncTemporary, error, 1, 1);
+        const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+        ASSERT_NE(fault.failedAt(), ScriptedFault::npos) << "no flush while writing";
+        EXPECT_EQ(fault.asked(), 1) << "flushed again after a failed flush";
+        const std::vector<Operation>& questions = fault.questions();
+        for (std::size_t i = fault.failedAt() + 1; i < questions.size(); ++i) {
+            EXPECT_FALSE(isWriteStep(questions[i])) << nameOf(questions[i]);
+        }
+        // It came while writing, not at the end.
+        EXPECT_GT(std::count(questions.begin(), questions.begin() + fault.failedAt(),
+                             Operation::WriteTemporary),
+                  1);
+        expectNothingChanged(result, error, true);
+        writeOldCardFile();
+    }
+}
 
 // --- A real file system without room ------------------------------------------------------
 
