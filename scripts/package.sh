@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package from debian/ and checks it: lintian (--pedantic, no error and no
 # warning allowed), the desktop entry, the AppStream metadata and the manual pages as
-# installed. The packages land in dist/, with lintian's report in dist/lintian.txt.
+# installed. The packages land in dist/, with the build's log in dist/build.log and lintian's
+# report in dist/lintian.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -37,6 +38,7 @@ echo "Building vyxgen $version for $arch..."
 mkdir -p dist
 rm -f dist/vyxgen_* dist/vyxgen-dbgsym_*
 cp "$work"/vyxgen_"$version"* "$work/vyxgen-dbgsym_${version}_${arch}.deb" dist/
+cp "$work/build.log" dist/build.log
 ls -l dist/*.deb
 
 status=0
