@@ -195,6 +195,13 @@ TEST_F(VyxconvTest, FailingStandardInputWritesNothingToStandardOutput) {
 // converts as the file would, and a failure at its very end still leaves standard output
 // empty. The limit is set by a shell's ulimit.
 TEST_F(VyxconvTest, LargeStandardInputTakesLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory alone is larger than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory alone is larger than the limit";
+#endif
+#endif
     const std::string program = "'" + vyxconvPath() + "'";
     const std::string make =
         "cd '" + dir_.path() +
