@@ -1,5 +1,7 @@
 #include "word_list_walker.h"
 
+#include "byte_scan.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,56 +12,14 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 // Below this much unread text the buffer is topped up before a card line is read.
 constexpr std::size_t kCardWindow = 16 * 1024;
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// The first CR or LF, or `size`. Eight bytes at a time: TAB, LF and CR are all below 0x0E,
-// and words of ordinary text have no byte below that.
 std::size_t findLineEnd(const char* bytes, std::size_t size) {
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) {
-            for (std::size_t k = i; k < i + 8; ++k) {
-                if (isLineEnd(bytes[k])) {
-                    return k;
-                }
-            }
-        }
-    }
-    for (; i < size; ++i) {
-        if (isLineEnd(bytes[i])) {
-            return i;
-        }
-    }
-    return size;
+    return scan::find(scan::Target::LineEnd, bytes, size);
 }
 
 // The first TAB, CR or LF, or `size`.
 std::size_t findDelimiter(const char* bytes, std::size_t size) {
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) {
-            for (std::size_t k = i; k < i + 8; ++k) {
-                if (bytes[k] == '\t' || isLineEnd(bytes[k])) {
-                    return k;
-                }
-            }
-        }
-    }
-    for (; i < size; ++i) {
-        if (bytes[i] == '\t' || isLineEnd(bytes[i])) {
-            return i;
-        }
-    }
-    return size;
+    return scan::find(scan::Target::Delimiter, bytes, size);
 }
 
 std::size_t findTab(const char* bytes, std::size_t size) {

@@ -22,7 +22,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVYX_BUILD_FUZZ=ON -DVYX_SANITIZE=ON -DVYX_BUILD_GUI=OFF \
     >/dev/null
-cmake --build "$build" -j2 --target vyx_fuzz_conversion
+cmake --build "$build" -j2 --target vyx_fuzz_conversion vyx_fuzz_scan
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -53,3 +53,16 @@ if [[ $status -ne 0 ]]; then
     exit 1
 fi
 echo "fuzzing: no fault in $seconds s"
+
+# The byte searches' vector and scalar forms held to each other: a quarter of the time.
+echo "== Fuzzing the byte searches for $(((seconds + 3) / 4)) s"
+scan_log=$build/fuzz-scan.log
+status=0
+"$build/bin/vyx_fuzz_scan" -max_len=512 -max_total_time=$(((seconds + 3) / 4)) \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" >"$scan_log" 2>&1 || status=$?
+grep -E '^stat::number_of_executed_units' "$scan_log" || true
+if [[ $status -ne 0 ]]; then
+    echo "the byte searches differ (exit $status); see $scan_log and $artifacts/" >&2
+    tail -n 30 "$scan_log" >&2
+    exit 1
+fi

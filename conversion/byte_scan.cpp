@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "byte_scan.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VYX_SCAN_SSE2 1
+#endif
+
+namespace vyx::scan {
+
+namespace {
+
+bool scalarOnly = false;
+
+bool stopsAt(Target target, unsigned char c) {
+    switch (target) {
+        case Target::Delimiter:
+            return c == '\t' || c == '\r' || c == '\n';
+        case Target::LineEnd:
+            return c == '\r' || c == '\n';
+        case Target::ElementSpecial:
+            return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == '&' || c == '<' ||
+                   c == '>' || c == 0xEF;
+        case Target::AttributeSpecial:
+            return (c < 0x20 && c != '\r' && c != '\n') || c == '&' || c == '<' || c == '>' ||
+                   c == '"' || c == 0xEF;
+    }
+    return false;
+}
+
+std::size_t scalarFrom(Target target, const char* bytes, std::size_t i, std::size_t size) {
+    for (; i < size; ++i) {
+        if (stopsAt(target, static_cast<unsigned char>(bytes[i]))) {
+            return i;
+        }
+    }
+    return size;
+}
+
+#ifdef VYX_SCAN_SSE2
+
+int firstSetBit(unsigned mask) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctz(mask);
+#else
+    int bit = 0;
+    while ((mask & 1u) == 0) {
+        mask >>= 1;
+        ++bit;
+    }
+    return bit;
+#endif
+}
+
+// A mask of the bytes in `v` that `target` stops at, one bit a byte.
+template <Target target>
+unsigned stopMask(__m128i v) {
+    const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+    const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+    const __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    if constexpr (target == Target::Delimiter) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(tab, _mm_or_si128(cr, lf))));
+    } else if constexpr (target == Target::LineEnd) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(cr, lf)));
+    } else {
+        // Below 0x20, as signed bytes: 0x00..0x1F lie between -1 and 0x20 exclusive.
+        const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-1)),
+                                              _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+        __m128i allowed = _mm_or_si128(cr, lf);
+        __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xEF))));
+        if constexpr (target == Target::AttributeSpecial) {
+            special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+        } else {
+            allowed = _mm_or_si128(allowed, tab);
+        }
+        special = _mm_or_si128(special, _mm_andnot_si128(allowed, control));
+        return static_cast<unsigned>(_mm_movemask_epi8(special));
+    }
+}
+
+template <Target target>
+std::size_t findSse2(const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const unsigned mask = stopMask<target>(v);
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(firstSetBit(mask));
+        }
+    }
+    return scalarFrom(target, bytes, i, size);
+}
+
+#endif
+
+}  // namespace
+
+std::size_t findScalar(Target target, const char* bytes, std::size_t size) {
+    return scalarFrom(target, bytes, 0, size);
+}
+
+std::size_t findVector(Target target, const char* bytes, std::size_t size) {
+#ifdef VYX_SCAN_SSE2
+    switch (target) {
+        case Target::Delimiter:
+            return findSse2<Target::Delimiter>(bytes, size);
+        case Target::LineEnd:
+            return findSse2<Target::LineEnd>(bytes, size);
+        case Target::ElementSpecial:
+            return findSse2<Target::ElementSpecial>(bytes, size);
+        case Target::AttributeSpecial:
+            return findSse2<Target::AttributeSpecial>(bytes, size);
+    }
+    return size;
+#else
+    return findScalar(target, bytes, size);
+#endif
+}
+
+std::size_t find(Target target, const char* bytes, std::size_t size) {
+    return scalarOnly ? findScalar(target, bytes, size) : findVector(target, bytes, size);
+}
+
+void useScalarForTesting(bool scalar) {
+    scalarOnly = scalar;
+}
+
+const char* vectorForm() {
+#ifdef VYX_SCAN_SSE2
+    return "sse2";
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace vyx::scan

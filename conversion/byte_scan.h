@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Finding the bytes that matter in decoded text: the delimiters of the walk and the bytes the
+// card document cannot copy as they stand. Each search has a portable scalar form and, on
+// x86-64, an SSE2 form that looks at 16 bytes at a time; both give the same answer for every
+// input, and the fast one is used where the processor has it. Loads stay inside the bytes
+// given, so a search never reads past them.
+
+#include <cstddef>
+
+namespace vyx::scan {
+
+// Where a search looks, and the first byte it stops at.
+enum class Target {
+    Delimiter,        // TAB, CR or LF
+    LineEnd,          // CR or LF
+    ElementSpecial,   // a byte an element's text cannot copy: below 0x20 but TAB, CR and LF;
+                      // & < > and EF (which starts U+FFFE and U+FFFF)
+    AttributeSpecial  // as ElementSpecial, and also TAB and "
+};
+
+// The index of the first byte of `bytes` that `target` stops at, or `size`.
+std::size_t find(Target target, const char* bytes, std::size_t size);
+
+// The two forms, for tests that hold them to each other. findVector is findScalar where the
+// processor has no vector form.
+std::size_t findScalar(Target target, const char* bytes, std::size_t size);
+std::size_t findVector(Target target, const char* bytes, std::size_t size);
+
+// Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
+const char* vectorForm();
+
+// Test seam: makes find() use the scalar form (true) or the fastest one (false), so that
+// whole conversions can be held to each other. Not thread-safe to change while converting.
+void useScalarForTesting(bool scalar);
+
+}  // namespace vyx::scan

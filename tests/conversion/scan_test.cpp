@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+// The byte searches' scalar and vector forms against each other and against the rule, and
+// whole conversions through either form: special bytes on both sides of the 16-byte blocks,
+// characters split between blocks, a field that ends at the end of a page.
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <cstring>
+
+#include "byte_scan.h"
+#include "test_support.h"
+
+namespace vyxtest {
+namespace {
+
+using vyx::scan::Target;
+
+constexpr Target kTargets[] = {Target::Delimiter, Target::LineEnd, Target::ElementSpecial,
+                               Target::AttributeSpecial};
+
+bool stops(Target target, unsigned char c) {
+    const bool control = c < 0x20;
+    const bool reserved = c == '&' || c == '<' || c == '>' || c == 0xEF;
+    switch (target) {
+        case Target::Delimiter:
+            return c == '\t' || c == '\r' || c == '\n';
+        case Target::LineEnd:
+            return c == '\r' || c == '\n';
+        case Target::ElementSpecial:
+            return (control && c != '\t' && c != '\r' && c != '\n') || reserved;
+        case Target::AttributeSpecial:
+            return (control && c != '\r' && c != '\n') || reserved || c == '"';
+    }
+    return false;
+}
+
+// Every byte value at every offset of buffers up to three blocks long, the rest plain.
+TEST(ByteScan, BothFormsStopAtTheFirstByteTheRuleNames) {
+    char buffer[48];
+    for (const Target target : kTargets) {
+        for (int value = 0; value < 256; ++value) {
+            for (std::size_t size = 1; size <= sizeof buffer; ++size) {
+                for (std::size_t at = 0; at < size; ++at) {
+                    std::memset(buffer, 'a', size);
+                    buffer[at] = static_cast<char>(value);
+                    const std::size_t expected =
+                        stops(target, static_cast<unsigned char>(value)) ? at : size;
+                    ASSERT_EQ(vyx::scan::findScalar(target, buffer, size), expected)
+                        << "byte " << value << " at " << at << " of " << size;
+                    ASSERT_EQ(vyx::scan::findVector(target, buffer, size), expected)
+                        << "byte " << value << " at " << at << " of " << size;
+                }
+            }
+        }
+    }
+}
+
+// Each byte above 0x7F is plain to every search but EF, whatever surrounds it.
+TEST(ByteScan, HighBytesAndTheirNeighbours) {
+    for (const Target target : kTargets) {
+        for (int value = 0x80; value < 256; ++value) {
+            const bool walking = target == Target::Delimiter || target == Target::LineEnd;
+            std::string bytes(40, static_cast<char>(value));
+            bytes[33] = walking ? '\n' : '&';
+            const std::size_t expected = value == 0xEF && !walking ? 0 : 33;
+            EXPECT_EQ(vyx::scan::findScalar(target, bytes.data(), bytes.size()), expected);
+            EXPECT_EQ(vyx::scan::findVector(target, bytes.data(), bytes.size()), expected);
+        }
+    }
+}
+
+#ifndef _WIN32
+// A field that ends at the last byte of a page with no page after it: no search reads past.
+TEST(ByteScan, FieldEndingAtAPageBoundary) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* mapping =
+        ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    char* const first = static_cast<char*>(mapping);
+    ASSERT_EQ(::mprotect(first + page, page, PROT_NONE), 0);
+    for (const Target target : kTargets) {
+        for (std::size_t size = 0; size <= 40; ++size) {
+            char* const bytes = first + page - size;
+            std::memset(bytes, 'a', size);
+            EXPECT_EQ(vyx::scan::findScalar(target, bytes, size), size);
+            EXPECT_EQ(vyx::scan::findVector(target, bytes, size), size);
+            if (size != 0) {
+                bytes[size - 1] = '\r';
+                EXPECT_EQ(
+                    vyx::scan::findVector(target, bytes, size),
+                    target == Target::Delimiter || target == Target::LineEnd ? size - 1 : size);
+            }
+        }
+    }
+    ::munmap(mapping, 2 * page);
+}
+#endif
+
+// --- Whole conversions through either form ---------------------------------------------------
+
+class ScalarScope {
+public:
+    ScalarScope() { vyx::scan::useScalarForTesting(true); }
+    ~ScalarScope() { vyx::scan::useScalarForTesting(false); }
+};
+
+struct EdgeCase {
+    const char* label;
+    std::string wordList;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class BothForms : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(BothForms, GiveTheSameCardFile) {
+    const Converted vector = convert(GetParam().wordList);
+    Converted scalar;
+    {
+        const ScalarScope scope;
+        scalar = convert(GetParam().wordList);
+    }
+    ASSERT_TRUE(vector.result.status.ok()) << vector.result.status.message();
+    EXPECT_EQ(vector.document, scalar.document);
+    EXPECT_EQ(vector.result.report.cardCount, scalar.result.report.cardCount);
+}
+
+// `special` placed at `offset` of a field (the name's, the word's or the translation's)
+// that is otherwise plain.
+std::string fieldWith(const std::string& special, std::size_t offset, std::size_t length = 40) {
+    std::string field(offset, 'x');
+    field += special;
+    field.append(length > field.size() ? length - field.size() : 1, 'y');
+    return field;
+}
+
+std::vector<EdgeCase> edgeCases() {
+    static std::vector<std::string> labels;
+    std::vector<EdgeCase> cases;
+    auto add = [&](const std::string& label, std::string wordList) {
+        labels.push_back(label);
+        cases.push_back({labels.back().c_str(), std::move(wordList)});
+    };
+    labels.reserve(200);
+    const std::pair<const char*, std::string> specials[] = {{"Tab", "\t"},
+                                                            {"Cr", "\r"},
+                                                            {"Lf", "\n"},
+                                                            {"CrLf", "\r\n"},
+                                                            {"Amp", "&"},
+                                                            {"Lt", "<"},
+                                                            {"Gt", ">"},
+                                                            {"Quote", "\""},
+                                                            {"Nul", std::string(1, '\0')},
+                                                            {"Us", "\x1F"},
+                                                            {"Fffe", "\xEF\xBF\xBE"},
+                                                            {"Feff", "\xEF\xBB\xBF"}};
+    for (const std::size_t offset : {0, 15, 16, 31}) {
+        for (const auto& [name, special] : specials) {
+            const std::string at = std::to_string(offset);
+            add(std::string(name) + "InNameAt" + at, fieldWith(special, offset) + "\r\nA\tB");
+            add(std::string(name) + "InWordAt" + at, "N\r\n" + fieldWith(special, offset) + "\tB");
+            add(std::string(name) + "InTranslationAt" + at,
+                "N\r\nA\t" + fieldWith(special, offset) + "\r\nC\tD");
+        }
+    }
+    // A three-byte character split between two blocks, in each of its two places.
+    for (const std::size_t offset : {14, 15}) {
+        add("ThreeBytesSplitAt" + std::to_string(offset),
+            kMark8 + "N\r\n" + fieldWith("\xE2\x82\xAC", offset) + "\t" +
+                fieldWith("\xEF\xBF\xBF", offset));
+    }
+    // A surrogate pair split between blocks of the decoded text and of the raw units.
+    for (const std::size_t units : {7, 8, 15}) {
+        add("SurrogatePairAfter" + std::to_string(units) + "Units",
+            utf16(u"N\r\n" + std::u16string(units, u'x') + u"\U0001F600\t" +
+                      std::u16string(units, u'y') + u"\U0001F600&",
+                  false));
+    }
+    // Ё, ё and the unassigned byte 98 of windows-1251 in every place of a block.
+    for (const std::size_t offset : {0, 7, 15, 16, 31}) {
+        const std::string at = std::to_string(offset);
+        add("Windows1251YoAt" + at,
+            "N\xFF\r\n" + fieldWith("\xA8\xB8", offset) + "\t" + fieldWith("\x98&", offset));
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BothForms, ::testing::ValuesIn(edgeCases()));
+
+TEST(BothForms, LargeWordListGivesTheSameCardFile) {
+    std::string wordList = "Name \"&\" <x>\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        wordList += std::string(static_cast<std::size_t>(i % 37), 'w') + (i % 5 == 0 ? "&" : "") +
+                    "\t\xD0\xB6" + std::string(static_cast<std::size_t>(i % 23), 't') +
+                    (i % 7 == 0 ? "\x01<" : "") + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    const Converted vector = convert(wordList);
+    const ScalarScope scope;
+    const Converted scalar = convert(wordList);
+    ASSERT_TRUE(vector.result.status.ok());
+    EXPECT_TRUE(vector.document == scalar.document);
+}
+
+}  // namespace
+}  // namespace vyxtest
