@@ -18,6 +18,8 @@ namespace vyx {
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
+    // Called once before the first write.
+    virtual Status open() { return {}; }
     virtual Status write(const char* data, std::size_t size) = 0;
 };
 
@@ -45,6 +47,7 @@ public:
     Status finish();
     // The first failure of the sink; once it failed, nothing more is written.
     const Status& status() const { return status_; }
+    bool failed() const override { return !status_.ok(); }
 
 private:
     enum class Context { Attribute, Element };

@@ -16,73 +16,6 @@ namespace vyx {
 
 namespace {
 
-// Passes progress on to the caller's observer, and stops the walk once the card document
-// can no longer be written (a full disk need not wait for the end of a long word list).
-class RunProgress final : public ProgressObserver {
-public:
-    RunProgress(ProgressObserver* caller, const CardDocumentBuilder* builder)
-        : caller_(caller), builder_(builder) {}
-
-    void positionChanged(std::uint64_t position) override {
-        if (caller_ != nullptr) {
-            caller_->positionChanged(position);
-        }
-    }
-    bool cancelRequested() const override {
-        return (builder_ != nullptr && !builder_->status().ok()) ||
-               (caller_ != nullptr && caller_->cancelRequested());
-    }
-
-private:
-    ProgressObserver* caller_;
-    const CardDocumentBuilder* builder_;
-};
-
-// The second pass: decodes and walks the whole text into `handler`. Turns what the walk
-// stopped on into the message the user sees.
-Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
-                WordListHandler& handler, ProgressObserver* progress, bool reportPositions,
-                ConversionReport& report) {
-    if (!source.rewind()) {
-        return Status::failure(messages::cannotRead(displayName, source.error()));
-    }
-    TextDecoder decoder(source, info, displayName);
-    WordListWalker walker(decoder, handler, progress, reportPositions);
-    const WalkResult result = walker.walk();
-    report.cardCount = result.cardCount;
-    switch (result.kind) {
-        case WalkResult::Kind::Finished:
-            report.linesWithoutTab = result.linesWithoutTab;
-            if (result.linesWithoutTab != 0) {
-                // Its line, which only a fresh pass from the start can count.
-                if (!source.rewind()) {
-                    return Status::failure(messages::cannotRead(displayName, source.error()));
-                }
-                TextDecoder lineDecoder(source, info, displayName);
-                report.firstLineWithoutTab = lineAtOffset(lineDecoder, result.firstLineWithoutTab);
-            }
-            return {};
-        case WalkResult::Kind::Cancelled:
-            return Status::cancellation();
-        case WalkResult::Kind::Failed:
-            return decoder.status();
-        case WalkResult::Kind::MissingTab:
-        case WalkResult::Kind::LineTooLong:
-            break;
-    }
-    // Errors name the line, which only a fresh pass from the start can count.
-    if (!source.rewind()) {
-        return Status::failure(messages::cannotRead(displayName, source.error()));
-    }
-    TextDecoder lineDecoder(source, info, displayName);
-    const std::uint64_t line = lineAtOffset(lineDecoder, result.offset);
-    if (result.kind == WalkResult::Kind::MissingTab) {
-        return Status::failure(messages::missingTab(displayName, line));
-    }
-    return Status::failure(
-        messages::lineTooLong(displayName, line, WordListWalker::kMaxFieldBytes >> 20));
-}
-
 class ScratchSource final : public ByteSource {
 public:
     explicit ScratchSource(platform::ScratchFile& file) : file_(file) {}
@@ -157,20 +90,24 @@ Status copyToStandardOutput(platform::ScratchFile& file) {
     return {};
 }
 
+// The card file, written under a temporary name and put in place by commit().
 class FileSink final : public OutputSink {
 public:
-    explicit FileSink(platform::AtomicFileWriter& writer) : writer_(writer) {}
+    FileSink(platform::AtomicFileWriter& writer, std::string target)
+        : writer_(writer), target_(std::move(target)) {}
+    Status open() override { return writer_.open(target_); }
     Status write(const char* data, std::size_t size) override { return writer_.write(data, size); }
 
 private:
     platform::AtomicFileWriter& writer_;
+    std::string target_;
 };
 
-// Converts `source` into a document written to `sink`, once `openSink` has succeeded.
-template <typename OpenSink>
+// The run: measures the text, opens the sink, then decodes and walks the text into the card
+// document written to the sink.
 ConversionResult convert(ByteSource& source, const std::string& displayName,
                          const ConversionOptions& options, ProgressObserver* progress,
-                         OutputSink& sink, OpenSink openSink) {
+                         OutputSink& sink) {
     ConversionResult result;
     TextInfo info;
     result.status = inspectText(source, displayName, options.encoding, info);
@@ -185,18 +122,15 @@ ConversionResult convert(ByteSource& source, const std::string& displayName,
     if (progress != nullptr) {
         progress->maximumChanged(info.utf16Length);
     }
-    result.status = openSink();
+    result.status = sink.open();
     if (!result.status.ok()) {
         return result;
     }
     CardDocumentBuilder builder(sink, options.order);
-    RunProgress runProgress(progress, &builder);
-    result.status = walkText(source, info, displayName, builder, &runProgress, progress != nullptr,
-                             result.report);
+    result.status = walkText(source, info, displayName, builder, progress, result.report);
     if (!builder.status().ok()) {
-        result.status = builder.status();
-    }
-    if (result.status.ok()) {
+        result.status = builder.status();  // the walk stopped at the sink's failure
+    } else if (result.status.ok()) {
         result.status = builder.finish();
     }
     return result;
@@ -225,10 +159,8 @@ ConversionResult convertFile(const std::string& wordListPath, const ConversionOp
     }
     FileSource source(file);
     platform::AtomicFileWriter writer;
-    FileSink sink(writer);
-    const std::string target = cardFilePath(wordListPath);
-    ConversionResult result =
-        convert(source, wordListPath, options, progress, sink, [&] { return writer.open(target); });
+    FileSink sink(writer, cardFilePath(wordListPath));
+    ConversionResult result = convert(source, wordListPath, options, progress, sink);
     if (result.status.ok()) {
         result.status = writer.commit();
     }
@@ -255,8 +187,7 @@ ConversionResult convertBytes(std::string_view wordList, const ConversionOptions
     MemorySource source(wordList);
     std::string built;
     StringSink sink(built);
-    ConversionResult result =
-        convert(source, displayName, options, progress, sink, [] { return Status(); });
+    ConversionResult result = convert(source, displayName, options, progress, sink);
     if (result.status.ok()) {
         if (document.empty()) {
             document = std::move(built);
@@ -287,7 +218,7 @@ ConversionResult convertStandardInput(const ConversionOptions& options, Progress
     }
     ScratchSource source(input);
     ScratchSink sink(output);
-    result = convert(source, displayName, options, progress, sink, [] { return Status(); });
+    result = convert(source, displayName, options, progress, sink);
     if (result.status.ok()) {
         result.status = copyToStandardOutput(output);
     }
@@ -295,18 +226,6 @@ ConversionResult convertStandardInput(const ConversionOptions& options, Progress
         progress->positionChanged(0);
     }
     return result;
-}
-
-Status readWordList(std::string_view bytes, WordListHandler& handler,
-                    const std::string& displayName) {
-    MemorySource source(bytes);
-    TextInfo info;
-    Status status = inspectText(source, displayName, TextEncoding::Automatic, info);
-    if (!status.ok()) {
-        return status;
-    }
-    ConversionReport report;
-    return walkText(source, info, displayName, handler, nullptr, false, report);
 }
 
 }  // namespace vyx

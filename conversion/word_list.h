@@ -16,6 +16,9 @@ public:
     virtual ~WordListHandler() = default;
     virtual void nameRead(std::string_view name) = 0;
     virtual void cardRead(std::string_view word, std::string_view translation) = 0;
+    // Asked after each card; true stops the walk (a card file that can no longer be written
+    // need not wait for the end of a long word list).
+    virtual bool failed() const { return false; }
 };
 
 // Decodes and walks a word list held in memory. Fails as a conversion would (empty text,

@@ -1,6 +1,7 @@
 #include "word_list_walker.h"
 
 #include "byte_scan.h"
+#include "file_messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,6 +245,9 @@ WalkResult WordListWalker::walk() {
         if (lineEndFollows) {
             consumeLineEnd();
         }
+        if (handler_.failed()) {
+            return stopped(WalkResult::Kind::HandlerFailed, 0);
+        }
         if (progress_ != nullptr) {
             if (reportPositions_) {
                 countUnits();
@@ -279,6 +283,50 @@ std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset) {
         position += used;
     }
     return line;
+}
+
+Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
+                WordListHandler& handler, ProgressObserver* progress, ConversionReport& report) {
+    if (!source.rewind()) {
+        return Status::failure(messages::cannotRead(displayName, source.error()));
+    }
+    TextDecoder decoder(source, info, displayName);
+    WordListWalker walker(decoder, handler, progress, progress != nullptr);
+    const WalkResult result = walker.walk();
+    report.cardCount = result.cardCount;
+    switch (result.kind) {
+        case WalkResult::Kind::Finished:
+            report.linesWithoutTab = result.linesWithoutTab;
+            if (result.linesWithoutTab != 0) {
+                // Its line, which only a fresh pass from the start can count.
+                if (!source.rewind()) {
+                    return Status::failure(messages::cannotRead(displayName, source.error()));
+                }
+                TextDecoder lineDecoder(source, info, displayName);
+                report.firstLineWithoutTab = lineAtOffset(lineDecoder, result.firstLineWithoutTab);
+            }
+            return {};
+        case WalkResult::Kind::Cancelled:
+            return Status::cancellation();
+        case WalkResult::Kind::HandlerFailed:
+            return {};  // the handler knows why
+        case WalkResult::Kind::Failed:
+            return decoder.status();
+        case WalkResult::Kind::MissingTab:
+        case WalkResult::Kind::LineTooLong:
+            break;
+    }
+    // Errors name the line, which only a fresh pass from the start can count.
+    if (!source.rewind()) {
+        return Status::failure(messages::cannotRead(displayName, source.error()));
+    }
+    TextDecoder lineDecoder(source, info, displayName);
+    const std::uint64_t line = lineAtOffset(lineDecoder, result.offset);
+    if (result.kind == WalkResult::Kind::MissingTab) {
+        return Status::failure(messages::missingTab(displayName, line));
+    }
+    return Status::failure(
+        messages::lineTooLong(displayName, line, WordListWalker::kMaxFieldBytes >> 20));
 }
 
 }  // namespace vyx

@@ -21,7 +21,8 @@ struct WalkResult {
         MissingTab,   // text without a TAB remains; `offset` is its first visible character
         LineTooLong,  // a field outgrew kMaxFieldBytes; `offset` is where the field starts
         Cancelled,
-        Failed,  // the decoder failed; its status says why
+        Failed,         // the decoder failed; its status says why
+        HandlerFailed,  // the handler failed (see WordListHandler::failed())
     };
     Kind kind = Kind::Finished;
     std::uint64_t offset = 0;  // in bytes of the decoded UTF-8 text
@@ -78,5 +79,13 @@ private:
 // The line (counting from 1) on which the decoded byte at `offset` stands; CR LF, a lone CR
 // and a lone LF each end a line. Decodes the text anew from its start.
 std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset);
+
+// Decodes and walks the whole text, from its first byte, into `handler`, and turns what the
+// walk stopped on into the message the user sees. Tells `progress` (when not null) the
+// position after each card and asks it whether to stop. Fills the report's card count and its
+// lines without a TAB. A handler that failed stops the walk with success: its own status
+// says why.
+Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
+                WordListHandler& handler, ProgressObserver* progress, ConversionReport& report);
 
 }  // namespace vyx
