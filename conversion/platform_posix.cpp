@@ -185,7 +185,7 @@ bool InputFile::rewind() {
 namespace {
 
 // Written bytes between two background flushes.
-constexpr std::uint64_t kFlushInterval = std::uint64_t{32} << 20;
+constexpr std::uint64_t kFlushInterval = std::uint64_t{8} << 20;
 
 }  // namespace
 

@@ -183,11 +183,11 @@ TEST_F(EveryWrite, FailingStopsTheRunThere) {
 
 // --- A flush while writing that fails -------------------------------------------------------
 
-// A card file of some 40 MB is flushed once while it is written. When only that flush fails
+// A card file of some 13 MB is flushed once while it is written. When only that flush fails
 // and every later one would succeed, the run still fails: the system reports a failed
 // write-back to one flush only.
 TEST_F(EveryWrite, OnlyTheFirstFlushFailing) {
-    prepare(wordList(300000), true);
+    prepare(wordList(100000), true);
     for (const int error : {errors::kInputOutput, errors::kNoSpace}) {
         SCOPED_TRACE(errors::nameOf(error));
         const ScriptedFault fault(Operation::SyncTemporary, error, 1, 1);
