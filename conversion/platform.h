@@ -98,6 +98,7 @@ private:
     Status createFailure(int code) const;
 
     std::string targetPath_;
+    std::string fullTargetPath_;  // as the system resolves it (Windows)
     std::string temporaryPath_;
     std::intptr_t handle_ = -1;
     bool keepMode_ = false;

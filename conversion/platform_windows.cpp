@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <limits>
 
 #include "file_messages.h"
 #include "platform.h"
@@ -38,18 +39,62 @@ std::string narrow(const wchar_t* wide, int length) {
     return utf8;
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos) {
-        return ".";
-    }
-    return path.substr(0, separator == 0 || path[separator - 1] == ':' ? separator + 1 : separator);
-}
-
 // Paths this long fail in the Windows file services unless they carry the extended-length
 // prefix.
 bool tooLong(const std::string& path) {
     return widen(path).size() >= 248 && path.rfind("\\\\?\\", 0) != 0;
+}
+
+// The full path the file services would make of `path`, as a Windows path: a relative or
+// drive-relative path ("C:w.txt") against the current directory of its drive, "/" as "\\",
+// "." and ".." resolved. Empty when the system cannot make one.
+std::wstring fullPath(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length =
+            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) {
+            return {};
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.assign(length, L'\0');
+    }
+    return {};
+}
+
+bool tooLongWide(const std::wstring& path) {
+    return path.size() >= 248 && path.rfind(L"\\\\?\\", 0) != 0;
+}
+
+std::wstring directoryOfFull(const std::wstring& full) {
+    const std::size_t separator = full.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : full.substr(0, separator + 1);
+}
+
+// Errors that a file just closed by its writer can cause for a moment while another program
+// (a virus scanner, an indexer) holds it open.
+bool transient(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_ACCESS_DENIED;
+}
+
+// Runs `attempt` (which returns 0 or a Win32 error code) again after a short pause while it
+// fails with one of `retryable`'s errors, for about a second at most.
+template <typename Attempt, typename Retryable>
+DWORD withRetry(Attempt attempt, Retryable retryable) {
+    static constexpr DWORD kPauses[] = {10, 20, 40, 80, 160, 250, 250, 250};
+    DWORD code = attempt();
+    for (const DWORD pause : kPauses) {
+        if (code == 0 || !retryable(code)) {
+            break;
+        }
+        Sleep(pause);
+        code = attempt();
+    }
+    return code;
 }
 
 bool fixedPathMessage(DWORD code, std::string& message) {
@@ -100,12 +145,77 @@ std::string systemErrorText(int code) {
     return message;
 }
 
+namespace {
+
+// The system's ANSI code page when a character may take more than one byte in it.
+bool multiByteAnsiCodePage() {
+    static const bool multiByte = [] {
+        CPINFO info;
+        return GetACP() == CP_UTF8 || (GetCPInfo(CP_ACP, &info) && info.MaxCharSize != 1);
+    }();
+    return multiByte;
+}
+
+// How many of the `size` bytes end on a whole character of `codePage`, the rest being the
+// start of a character that the next bytes finish.
+std::size_t wholeCharacters(UINT codePage, const unsigned char* bytes, std::size_t size) {
+    if (codePage == CP_UTF8) {
+        // Back over at most three continuation bytes to the start of the last character.
+        std::size_t start = size;
+        for (int back = 0; back < 4 && start > 0; ++back) {
+            --start;
+            if ((bytes[start] & 0xC0) != 0x80) {
+                break;
+            }
+        }
+        if (start == size) {
+            return size;
+        }
+        const unsigned char lead = bytes[start];
+        const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                                  : 1;
+        return start + length > size ? start : size;
+    }
+    std::size_t whole = 0;
+    while (whole < size) {
+        if (IsDBCSLeadByteEx(codePage, bytes[whole])) {
+            if (whole + 1 == size) {
+                break;
+            }
+            whole += 2;
+        } else {
+            ++whole;
+        }
+    }
+    return whole;
+}
+
+// Appends whole characters of `codePage` to `out` as UTF-8.
+void appendDecoded(UINT codePage, const unsigned char* bytes, std::size_t size, std::string& out) {
+    std::wstring wide;
+    const char* text = reinterpret_cast<const char*>(bytes);
+    const int length = MultiByteToWideChar(codePage, 0, text, static_cast<int>(size), nullptr, 0);
+    if (length <= 0) {
+        for (std::size_t i = 0; i < size; ++i) {
+            out += "\xEF\xBF\xBD";
+        }
+        return;
+    }
+    wide.resize(static_cast<std::size_t>(length));
+    MultiByteToWideChar(codePage, 0, text, static_cast<int>(size), wide.data(), length);
+    out += narrow(wide.data(), length);
+}
+
+}  // namespace
+
 const std::uint16_t* ansiCodePageHighHalf() {
-    // The system's ANSI code page when it has one byte a character; windows-1251 otherwise.
+    // The characters of bytes 80..FF in the system's ANSI code page when it has one byte a
+    // character; null when it has more (decodeAnsiMultiByte decodes those).
     static const std::array<std::uint16_t, 128> table = [] {
         std::array<std::uint16_t, 128> result = kWindows1251HighHalf;
-        CPINFO info;
-        if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize != 1) {
+        if (multiByteAnsiCodePage()) {
             return result;
         }
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
@@ -117,23 +227,43 @@ const std::uint16_t* ansiCodePageHighHalf() {
         }
         return result;
     }();
-    return table.data();
+    return multiByteAnsiCodePage() ? nullptr : table.data();
 }
 
 std::string ansiCodePageName() {
-    return "windows-1251";
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8) {
+        return "utf-8";
+    }
+    if (codePage == 874 || (codePage >= 1250 && codePage <= 1258)) {
+        return "windows-" + std::to_string(codePage);
+    }
+    return "cp" + std::to_string(codePage);
 }
 
 std::size_t decodeAnsiMultiByte(const unsigned char* bytes, std::size_t size, bool final,
                                 std::string& out) {
-    // Only single-byte code pages here, so a caller never gets this far; were it to, each
-    // byte would stand for an unknown character.
-    (void)bytes;
-    (void)final;
-    for (std::size_t i = 0; i < size; ++i) {
-        out += "\xEF\xBF\xBD";
+    const UINT codePage = GetACP();
+    // In pieces that the system's int-sized lengths can take, each ending on a whole
+    // character; a piece holds far more than one character, so only the text's end can
+    // leave the start of a character behind.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::size_t consumed = 0;
+    while (consumed < size) {
+        const std::size_t piece = std::min(size - consumed, kPiece);
+        const std::size_t whole = wholeCharacters(codePage, bytes + consumed, piece);
+        if (whole == 0) {
+            break;
+        }
+        appendDecoded(codePage, bytes + consumed, whole, out);
+        consumed += whole;
     }
-    return size;
+    if (final && consumed < size) {
+        // A character cut off by the end of the text.
+        out += "\xEF\xBF\xBD";
+        consumed = size;
+    }
+    return consumed;
 }
 
 // --- InputFile -----------------------------------------------------------------------------
@@ -152,14 +282,21 @@ Status InputFile::open(const std::string& path) {
     if (tooLong(path)) {
         return Status::failure(messages::pathTooLong());
     }
-    DWORD code = static_cast<DWORD>(injectedFault(Operation::OpenInput));
+    const std::wstring wide = widen(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
-    if (code == 0) {
-        handle = CreateFileW(widen(path).c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        code = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-    }
+    const DWORD code = withRetry(
+        [&]() -> DWORD {
+            if (const DWORD injected = static_cast<DWORD>(injectedFault(Operation::OpenInput))) {
+                return injected;
+            }
+            handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+            return handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        },
+        [](DWORD error) {
+            return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+        });
     if (code != 0) {
         std::string message;
         if (!fixedPathMessage(code, message)) {
@@ -219,7 +356,17 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     if (tooLong(targetPath)) {
         return Status::failure(messages::pathTooLong());
     }
-    const DWORD attributes = GetFileAttributesW(widen(targetPath).c_str());
+    // The file services are handed full paths: ReplaceFileW fails on some relative ones, and
+    // the temporary file belongs beside the card file even for a drive-relative path.
+    const std::wstring fullTarget = fullPath(widen(targetPath));
+    if (fullTarget.empty()) {
+        return createFailure(static_cast<int>(GetLastError()));
+    }
+    if (tooLongWide(fullTarget)) {
+        return Status::failure(messages::pathTooLong());
+    }
+    fullTargetPath_ = narrow(fullTarget.data(), static_cast<int>(fullTarget.size()));
+    const DWORD attributes = GetFileAttributesW(fullTarget.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
             return createFailure(ERROR_ACCESS_DENIED);
@@ -227,16 +374,17 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
         // ReplaceFileW keeps the old file's attributes and security on commit.
         keepMode_ = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     }
-    const std::string directory = directoryOf(targetPath);
-    const std::string prefix =
-        directory.back() == '\\' || directory.back() == '/' ? directory : directory + "\\";
+    const std::wstring directory = directoryOfFull(fullTarget);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = prefix + temporaryFileName();
+        const std::wstring candidate = directory + widen(temporaryFileName());
+        if (tooLongWide(candidate)) {
+            return Status::failure(messages::pathTooLong());
+        }
         DWORD code = static_cast<DWORD>(injectedFault(Operation::CreateTemporary));
         HANDLE handle = INVALID_HANDLE_VALUE;
         if (code == 0) {
-            handle = CreateFileW(widen(candidate).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
             code = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         }
         if (code == ERROR_FILE_EXISTS) {
@@ -245,7 +393,7 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
         if (code != 0) {
             return createFailure(static_cast<int>(code));
         }
-        temporaryPath_ = candidate;
+        temporaryPath_ = narrow(candidate.data(), static_cast<int>(candidate.size()));
         handle_ = reinterpret_cast<std::intptr_t>(handle);
         return {};
     }
@@ -281,16 +429,33 @@ Status AtomicFileWriter::commit() {
     }
     CloseHandle(handleOf(handle_));
     handle_ = kNoHandle;
-    code = static_cast<DWORD>(injectedFault(Operation::Rename));
-    if (code == 0) {
-        const std::wstring target = widen(targetPath_);
-        const std::wstring temporary = widen(temporaryPath_);
-        const bool replaced =
-            keepMode_ ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                      : MoveFileExW(temporary.c_str(), target.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        code = replaced ? 0 : GetLastError();
+    const std::wstring target = widen(fullTargetPath_);
+    const std::wstring temporary = widen(temporaryPath_);
+    const auto move = [&]() -> DWORD {
+        return MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : GetLastError();
+    };
+    code = withRetry(
+        [&]() -> DWORD {
+            if (const DWORD injected = static_cast<DWORD>(injectedFault(Operation::Rename))) {
+                return injected;
+            }
+            if (!keepMode_) {
+                return move();
+            }
+            return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                       ? 0
+                       : GetLastError();
+        },
+        transient);
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT && keepMode_) {
+        // ReplaceFileW has already removed the old card file but could not rename the new
+        // one: the temporary file is all there is now, so it is moved into place, never
+        // deleted.
+        code = withRetry(move, transient);
     }
     if (code != 0) {
         return createFailure(static_cast<int>(code));
