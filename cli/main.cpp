@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "console_output.h"
 #include "conversion.h"
 #include "file_identity.h"
 #include "terminal_progress.h"
@@ -73,7 +74,7 @@ constexpr const char* kVersionText =
 
 void printLine(const std::string& line) {
     if (!line.empty()) {
-        std::fprintf(stderr, "vyxconv: %s\n", line.c_str());
+        vyxconv::writeText(stderr, "vyxconv: " + line + "\n");
     }
 }
 
@@ -100,7 +101,7 @@ int convertFromStandardInput(const vyx::ConversionOptions& options) {
 }
 
 int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOptions& options) {
-    const bool terminal = isatty(fileno(stderr)) != 0;
+    const bool terminal = vyxconv::progressLineSupported();
     int exitCode = 0;
     // The card files written so far, by identity, with the word list each was written from:
     // a later word list with the same card file ("dup.txt" and "dup.TXT", or two spellings of
@@ -147,8 +148,8 @@ int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOpt
 // Writes `text` to standard output; false, after saying why, when it could not be written
 // (a full disk, a closed pipe), so that the exit status tells.
 bool printToStandardOutput(const char* text) {
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "vyxconv: write error: %s\n", std::strerror(errno));
+    if (!vyxconv::writeText(stdout, text)) {
+        printLine("write error: " + std::string(std::strerror(errno)));
         return false;
     }
     return true;
@@ -169,8 +170,6 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
         arguments.push_back(argument);
     }
     LocalFree(wide);
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
     return arguments;
 #else
     return std::vector<std::string>(argv + 1, argv + argc);
@@ -180,11 +179,11 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vyxconv::setUpStandardStreams();
     vyxconv::Options options;
     std::string error;
     if (!vyxconv::parseArguments(argumentsOf(argc, argv), options, error)) {
-        std::fprintf(stderr, "vyxconv: %s\nTry 'vyxconv --help' for more information.\n",
-                     vyxconv::escapeControls(error).c_str());
+        printLine(vyxconv::escapeControls(error) + "\nTry 'vyxconv --help' for more information.");
         return 2;
     }
     if (options.help) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console_output.h"
+
 namespace vyxconv {
 
 namespace {
@@ -37,14 +39,12 @@ void TerminalProgress::positionChanged(std::uint64_t position) {
     lastPercent_ = percent;
     lastDrawn_ = now;
     shown_ = true;
-    std::fprintf(terminal_, "\r\033[Kvyxconv: %s %d%%", label_.c_str(), percent);
-    std::fflush(terminal_);
+    writeText(terminal_, "\r\033[Kvyxconv: " + label_ + " " + std::to_string(percent) + "%");
 }
 
 void TerminalProgress::clear() {
     if (shown_) {
-        std::fputs("\r\033[K", terminal_);
-        std::fflush(terminal_);
+        writeText(terminal_, "\r\033[K");
         shown_ = false;
     }
 }
