@@ -6,6 +6,7 @@
 #include <iconv.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "card_files.h"
+#include "fault_hook.h"
+#include "platform.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
 
@@ -81,6 +84,30 @@ TEST_F(VyxconvTest, ConvertsEachFileBesideItInEitherOrder) {
     EXPECT_EQ(read("words.vyx"), document("Имя", card("word", "слово")));
 }
 
+// However the word list's path is written, the card file beside it is replaced.
+TEST_F(VyxconvTest, ReplacesAnExistingCardFileHoweverThePathIsWritten) {
+    fs::create_directory(pathOf(dir_ / "sub"));
+    std::string forward = dir_ / "words.txt";
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    std::vector<std::string> paths = {"words.txt", "./words.txt", "sub/../words.txt", forward,
+                                      dir_ / "words.txt"};
+#ifdef _WIN32
+    // Drive-relative: the current directory of that drive.
+    paths.push_back(dir_.path().substr(0, 2) + "words.txt");
+    paths.push_back("sub\\..\\words.txt");
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        write("words.txt", "Имя\r\nслово\tword\r\n");
+        write("words.vyx", "the previous card file");
+        Outcome outcome = run(path);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(read("words.vyx"), document("Имя", card("слово", "word")));
+        EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"sub", "words.txt", "words.vyx"}));
+    }
+}
+
 TEST_F(VyxconvTest, GoesOnPastAFailingFileAndReportsEachFailure) {
     write("good.txt", "N\r\nA\tB\r\n");
     write("notab.txt", "N\r\nA\tB\r\njust words\r\n");
@@ -112,6 +139,17 @@ TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
         {"nodir/x.txt", "nodir/x.txt: The specified path was not found."},
         {longName + ".txt", longName + ".txt: The specified path is too long."},
         {"notab.txt", "Line 3 of \"notab.txt\" has no TAB between the word and its translation."},
+#ifdef _WIN32
+        // Windows refuses control characters in file names; a name that is not UTF-8 cannot
+        // be passed at all.
+        {"folder.txt", "Cannot open file \"folder.txt\". " +
+                           vyx::platform::systemErrorText(errors::kAccessDenied) + "."},
+        {"bell\a.txt", "bell\\a.txt: Invalid characters in path."},
+        {"title\033[31mred.txt", "title\\033[31mred.txt: Invalid characters in path."},
+        {"c1\xC2\x9B"
+         "31m.txt",
+         "c1\\302\\23331m.txt: The specified file was not found."},
+#else
         {"folder.txt", "Cannot open file \"folder.txt\". Is a directory."},
         {"bell\a.txt", "bell\\a.txt: The specified file was not found."},
         {"title\033[31mred.txt", "title\\033[31mred.txt: The specified file was not found."},
@@ -119,6 +157,7 @@ TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
          "31m.txt",
          "c1\\302\\23331m.txt: The specified file was not found."},
         {"raw\xFF.txt", "raw\\377.txt: The specified file was not found."},
+#endif
         {"d\033.doc", "\"d\\033.doc\" is not a word list: its name must end in \".txt\""},
     };
     for (const auto& row : rows) {
@@ -132,6 +171,9 @@ TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
 // Two word lists whose card file is the same file: the second is refused, naming both, and
 // the card file stays the first one's.
 TEST_F(VyxconvTest, ASecondWordListForTheSameCardFileIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in letter case are one file on Windows";
+#endif
     write("dup.txt", "First\r\nA\tB\r\n");
     write("dup.TXT", "Second\r\nC\tD\r\n");
     write("bad.txt", "Bad\r\nno tab\r\n");

@@ -285,7 +285,7 @@ TEST_P(ReadFault, WritesNothing) {
     const std::string target = put("w.vyx", kOldCardFile);
     vyx::ConversionResult result;
     {
-        const ScriptedFault fault(GetParam().operation, GetParam().error);
+        const ScriptedFault fault(GetParam().operation, GetParam().error, 1, 0);
         result = vyx::convertFile(source, SideOrder::Normal);
         ASSERT_NE(fault.failedAt(), ScriptedFault::npos);
     }

@@ -93,6 +93,7 @@ class Escaping : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(Escaping, GivesWellFormedText) {
     const EscapeCase& c = GetParam();
+    VYX_SKIP_UNLESS_READ_AS_WINDOWS1251(c.wordList);
     const Converted converted = convert(c.wordList);
     ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
     EXPECT_EQ(converted.document, cardDocument(c.name, c.sides));

@@ -19,12 +19,37 @@
 
 #include "card_files.h"
 #include "conversion.h"
+#include "platform.h"
 #include "scratch_directory.h"
+#include "text_decoding.h"
 #include "word_list.h"
 
 namespace vyxtest {
 
 inline const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// A word list without a mark that is not UTF-8 is read in the ANSI code page. The
+// expectations here take that to be windows-1251, as it is on POSIX, and on Windows under a
+// Russian system code page; under any other the test is skipped.
+inline bool readInAnotherCodePage(std::string_view bytes) {
+    if (vyx::platform::ansiCodePageName() == "windows-1251") {
+        return false;
+    }
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (bytes.substr(0, mark.size()) == mark) {
+            return false;
+        }
+    }
+    bool invalid = false;
+    std::uint64_t units = 0;
+    return vyx::validUtf8Prefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                invalid, units) != bytes.size();
+}
+
+#define VYX_SKIP_UNLESS_READ_AS_WINDOWS1251(bytes)                            \
+    if (::vyxtest::readInAnotherCodePage(bytes))                              \
+    GTEST_SKIP() << "no mark and not UTF-8: read in the system's code page, " \
+                 << vyx::platform::ansiCodePageName() << ", which these expectations are not for"
 
 // windows-1251, bytes 80 to FF, with the unassigned byte 98 as U+0098.
 inline constexpr char32_t kWindows1251High[128] = {

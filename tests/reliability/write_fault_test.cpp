@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -26,6 +27,12 @@ namespace {
 
 using vyx::SideOrder;
 using vyx::platform::systemErrorText;
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
 
 const std::string kOldCardFile = "\xEF\xBB\xBF<?xml version=\"1.0\"?><cardlist name=\"old\">";
 
@@ -115,9 +122,10 @@ TEST_P(WriteStepFails, ReportsAndKeepsThePreviousCardFile) {
     const vyx::ConversionResult result = convertFailing(c.operation, c.error);
 
     ASSERT_NE(failedAt, ScriptedFault::npos) << nameOf(c.operation) << " was never asked";
-    // Nothing is written, flushed or renamed after the failure.
+    // Nothing more is written, flushed or renamed after the failure; the failed step itself
+    // may be tried again (Windows waits briefly for a file another program holds).
     for (std::size_t i = failedAt + 1; i < questions.size(); ++i) {
-        EXPECT_FALSE(isWriteStep(questions[i]))
+        EXPECT_FALSE(isWriteStep(questions[i]) && questions[i] != c.operation)
             << nameOf(questions[i]) << " asked after the failure";
     }
     expectNothingChanged(result, c.error, c.previousCardFile);
@@ -130,8 +138,9 @@ std::vector<FaultCase> allWriteFaults() {
           Operation::SyncTemporary, Operation::Rename}) {
         for (const int error : {errors::kNoSpace, errors::kInputOutput, errors::kAccessDenied}) {
             for (const bool previous : {true, false}) {
-                // The mode is set only to keep an old card file's mode.
-                if (operation != Operation::SetMode || previous) {
+                // The mode is set only to keep an old card file's mode, and only on POSIX
+                // (on Windows the old file's attributes go over with the replacement).
+                if (operation != Operation::SetMode || (previous && !kWindows)) {
                     cases.push_back({operation, error, previous});
                 }
             }
@@ -178,6 +187,104 @@ TEST_F(EveryWrite, FailingStopsTheRunThere) {
         }
     }
 }
+
+#ifdef _WIN32
+
+// --- What Windows does differently -----------------------------------------------------------
+
+constexpr int kUnableToMoveReplacement = 1176;  // ERROR_UNABLE_TO_MOVE_REPLACEMENT
+
+class WindowsReplace : public WriteFaultBase {};
+
+// ReplaceFileW can fail after removing the old file, before renaming the new one: the new
+// card file must then still be moved into place rather than lost.
+TEST_F(WindowsReplace, FailingAfterRemovingTheOldFileStillPutsTheNewOneInPlace) {
+    prepare(wordList(3), true);
+    vyx::ConversionResult result;
+    {
+        const ScriptedFault fault(Operation::Rename, kUnableToMoveReplacement);
+        result = vyx::convertFile(source, SideOrder::Normal);
+    }
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_EQ(readFile(target), cardFileFor(wordList(3)));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+}
+
+struct BriefLockCase {
+    int error;
+    int failures;  // how many attempts in a row meet it
+    bool converted;
+};
+
+void PrintTo(const BriefLockCase& c, std::ostream* out) {
+    *out << errors::nameOf(c.error) << "_" << c.failures << "Times";
+}
+
+// A program that holds a file just closed (a virus scanner) for a moment is waited for
+// briefly; one that holds it longer gets the usual message.
+class HeldCardFile : public WriteFaultBase, public ::testing::WithParamInterface<BriefLockCase> {};
+
+TEST_P(HeldCardFile, IsWaitedForBriefly) {
+    const BriefLockCase& c = GetParam();
+    prepare(wordList(3), true);
+    vyx::ConversionResult result;
+    int attempts = 0;
+    {
+        const ScriptedFault fault(Operation::Rename, c.error, 1, c.failures);
+        result = vyx::convertFile(source, SideOrder::Normal);
+        attempts = fault.asked();
+    }
+    if (c.converted) {
+        ASSERT_TRUE(result.status.ok()) << result.status.message();
+        EXPECT_EQ(attempts, c.failures + 1);
+        EXPECT_EQ(readFile(target), cardFileFor(wordList(3)));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+    } else {
+        EXPECT_LE(attempts, 10) << "the retries are not bounded";
+        expectNothingChanged(result, c.error, true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, HeldCardFile,
+                         ::testing::Values(BriefLockCase{errors::kBusy, 1, true},
+                                           BriefLockCase{errors::kBusy, 3, true},
+                                           BriefLockCase{errors::kAccessDenied, 2, true},
+                                           BriefLockCase{errors::kBusy, 0, false}),
+                         [](const ::testing::TestParamInfo<BriefLockCase>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+TEST_F(WriteFaultBase, HeldWordListIsWaitedForBriefly) {
+    prepare(wordList(3), false);
+    vyx::ConversionResult result;
+    {
+        const ScriptedFault fault(Operation::OpenInput, errors::kBusy, 1, 2);
+        result = vyx::convertFile(source, SideOrder::Normal);
+    }
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_EQ(readFile(target), cardFileFor(wordList(3)));
+}
+
+// The temporary file's path is longer than the card file's: it must fit within the
+// system's limit too, or the conversion stops with the message for a long path.
+TEST_F(WriteFaultBase, TemporaryPathBeyondTheLengthLimit) {
+    const std::size_t length = dir.path().size();
+    ASSERT_LT(length, 200u);
+    // A directory whose card file path fits and whose temporary file path does not.
+    const std::string deep = dir / std::string(235 - length - 1, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(pathOf(deep)));
+    const std::string words = deep + "\\w.txt";
+    writeFile(words, wordList(1));
+
+    const vyx::ConversionResult result = vyx::convertFile(words, SideOrder::Normal);
+
+    EXPECT_EQ(result.status.message(), "The specified path is too long");
+    EXPECT_EQ(ScratchDirectory::entriesOf(deep), std::vector<std::string>{"w.txt"});
+}
+
+#endif
 
 #ifndef _WIN32
 
