@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cmake -S . -B build-mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_GUI=OFF -DVYX_BUILD_TESTS=ON \
+    -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_GUI=ON -DVYX_BUILD_TESTS=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine.sh" >/dev/null
 cmake --build build-mingw -j "$(nproc)"
 
