@@ -28,7 +28,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "== Replaying fuzz/corpus"
-ctest --test-dir "$build" -R '^fuzz\.corpus$' --output-on-failure
+ctest --test-dir "$build" -R '^fuzz\.corpus$' --no-tests=error --output-on-failure
 
 if [[ $seconds -eq 0 ]]; then
     exit 0

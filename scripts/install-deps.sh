@@ -10,6 +10,7 @@ packages=(
     libexpat1-dev clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix
     xvfb xauth
+    wine64 openbox xdotool x11-utils imagemagick locales
     debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db
 )
 

@@ -26,4 +26,4 @@ cmake --build "$build" -j2
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-ctest --test-dir "$build" --output-on-failure -j2
+ctest --test-dir "$build" --no-tests=error --output-on-failure -j2
