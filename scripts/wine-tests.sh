@@ -24,12 +24,19 @@ if [ ! -d "$locales/ru_RU.UTF-8" ]; then
         [ -d "$locales/ru_RU.UTF-8" ]
 fi
 russian=(env LOCPATH="$locales" LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
-western=(env LC_ALL=C LANG=C)
+# Wine takes the code page from the locale's language (C: 1252) and file names' encoding from
+# its character set, which must be UTF-8 for names in any script.
+western=(env LC_ALL=C.UTF-8 LANG=C.UTF-8)
 
 # The prefix, made once.
 "${western[@]}" "$root/scripts/wine.sh" cmd /c exit >/dev/null 2>&1 || true
 
 # --- The test programs, in both code pages ---------------------------------------------------
+
+# The sum of the numbers in a log's lines that match a pattern.
+sum_of() {
+    { grep -oE "$1" "$2" || true; } | { grep -oE '[0-9]+' || true; } | awk '{s += $1} END {print s + 0}'
+}
 
 run_suites() {  # run_suites NAME ENV...
     local name=$1
@@ -39,16 +46,13 @@ run_suites() {  # run_suites NAME ENV...
     "$@" ctest --test-dir "$build" --no-tests=error --output-on-failure -V >"$log" 2>&1 ||
         result=$?
     local passed skipped failed
-    passed=$(grep -oE '\[  PASSED  \] [0-9]+ tests?\.' "$log" | grep -oE '[0-9]+' |
-        awk '{s += $1} END {print s + 0}')
-    skipped=$(grep -oE '\[  SKIPPED \] [0-9]+ tests?, listed below' "$log" | grep -oE '[0-9]+' |
-        awk '{s += $1} END {print s + 0}')
-    failed=$(grep -oE '\[  FAILED  \] [0-9]+ tests?, listed below' "$log" | grep -oE '[0-9]+' |
-        awk '{s += $1} END {print s + 0}')
+    passed=$(sum_of '\[  PASSED  \] [0-9]+ tests?\.' "$log")
+    skipped=$(sum_of '\[  SKIPPED \] [0-9]+ tests?, listed below' "$log")
+    failed=$(sum_of '\[  FAILED  \] [0-9]+ tests?, listed below' "$log")
     if [ "$result" -ne 0 ] && [ "$failed" -eq 0 ]; then
         failed=1  # a program that crashed or found no tests
     fi
-    echo "$name: $passed passed, $skipped skipped, $failed failed ($(grep -cE '^ *[0-9]+/[0-9]+ Test' "$log") programs)"
+    echo "$name: $passed passed, $skipped skipped, $failed failed ($({ grep -cE '^ *[0-9]+/[0-9]+ Test' "$log" || true; }) programs)"
     if [ "$result" -ne 0 ]; then
         grep -E '^[0-9]+: \[  FAILED  \]|\*\*\*|Failure' "$log" | head -n 40 >&2 || true
         status=1

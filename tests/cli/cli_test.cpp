@@ -399,6 +399,10 @@ TEST_F(VyxconvTest, EveryExampleConverts) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
+        if (row.windows1251 && vyx::platform::ansiCodePageName() != "windows-1251") {
+            // Read in the system's code page, which these expectations are not for.
+            continue;
+        }
         const std::string wordList = readFile(std::string(VYX_EXAMPLES) + "/" + row.file);
         ASSERT_FALSE(wordList.empty());
         write(row.file, wordList);

@@ -184,7 +184,7 @@ TEST_P(InvalidUtf8, AutomaticWithoutMarkReportsWhereUtf8Broke) {
     EXPECT_TRUE(report.readAsAnsiCodePage);
     EXPECT_EQ(report.invalidUtf8Line, static_cast<std::uint64_t>(c.line));
     EXPECT_EQ(report.invalidUtf8Byte, static_cast<std::uint64_t>(c.byte));
-    EXPECT_EQ(report.ansiCodePageName, "windows-1251");
+    EXPECT_EQ(report.ansiCodePageName, vyx::platform::ansiCodePageName());
 }
 
 INSTANTIATE_TEST_SUITE_P(

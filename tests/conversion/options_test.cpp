@@ -252,7 +252,7 @@ TEST(Report, FileReadAsTheAnsiCodePageSaysWhere) {
     EXPECT_TRUE(result.report.readAsAnsiCodePage);
     EXPECT_EQ(result.report.invalidUtf8Line, 3u);
     EXPECT_EQ(result.report.invalidUtf8Byte, 5u);
-    EXPECT_EQ(result.report.ansiCodePageName, "windows-1251");
+    EXPECT_EQ(result.report.ansiCodePageName, vyx::platform::ansiCodePageName());
 }
 
 }  // namespace
