@@ -35,7 +35,8 @@ western=(env LC_ALL=C.UTF-8 LANG=C.UTF-8)
 
 # The sum of the numbers in a log's lines that match a pattern.
 sum_of() {
-    { grep -oE "$1" "$2" || true; } | { grep -oE '[0-9]+' || true; } | awk '{s += $1} END {print s + 0}'
+    { grep -oE "$1" "$2" || true; } | sed 's/^[0-9]*: //' | { grep -oE '[0-9]+' || true; } |
+        awk '{s += $1} END {print s + 0}'
 }
 
 run_suites() {  # run_suites NAME ENV...
@@ -46,9 +47,11 @@ run_suites() {  # run_suites NAME ENV...
     "$@" ctest --test-dir "$build" --no-tests=error --output-on-failure -V >"$log" 2>&1 ||
         result=$?
     local passed skipped failed
-    passed=$(sum_of '\[  PASSED  \] [0-9]+ tests?\.' "$log")
-    skipped=$(sum_of '\[  SKIPPED \] [0-9]+ tests?, listed below' "$log")
-    failed=$(sum_of '\[  FAILED  \] [0-9]+ tests?, listed below' "$log")
+    # Each program's own summary, as ctest -V shows it (prefixed with the test's number; a
+    # failed program's output comes again without the prefix).
+    passed=$(sum_of '^[0-9]+: \[  PASSED  \] [0-9]+ tests?\.' "$log")
+    skipped=$(sum_of '^[0-9]+: \[  SKIPPED \] [0-9]+ tests?, listed below' "$log")
+    failed=$(sum_of '^[0-9]+: \[  FAILED  \] [0-9]+ tests?, listed below' "$log")
     if [ "$result" -ne 0 ] && [ "$failed" -eq 0 ]; then
         failed=1  # a program that crashed or found no tests
     fi

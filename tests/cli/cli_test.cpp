@@ -432,14 +432,17 @@ TEST_F(VyxconvTest, EveryExampleConverts) {
 
 // What converts but was probably not meant is pointed out on standard error, once per file.
 TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
+    // The code page a list that is not UTF-8 is read in: windows-1251, or on Windows the
+    // system's.
+    const std::string ansi = vyx::platform::ansiCodePageName();
     const struct {
         const char* arguments;
         std::string wordList;
         std::string err;
     } rows[] = {
         {"m.txt", "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n",
-         "vyxconv: warning: \"m.txt\" is not valid UTF-8 at line 3 (byte 4); read as "
-         "windows-1251 (use --encoding to choose)\n"},
+         "vyxconv: warning: \"m.txt\" is not valid UTF-8 at line 3 (byte 4); read as " + ansi +
+             " (use --encoding to choose)\n"},
         {"--encoding=windows-1251 m.txt", "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n", ""},
         {"b.txt", "N\r\nA\tB\r\nline without a TAB\r\nC\tD\r\n",
          "vyxconv: warning: line 3 of \"b.txt\" has no TAB; it runs on into the next card's "
@@ -448,10 +451,10 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
          "vyxconv: warning: line 4 of \"b.txt\" has no TAB; it runs on into the next card's "
          "word (2 such lines)\n"},
         {"mb.txt", "N\r\n\xCF\xF1\tdog\r\nno tab\r\nC\tD\r\n",
-         "vyxconv: warning: \"mb.txt\" is not valid UTF-8 at line 2 (byte 1); read as "
-         "windows-1251 (use --encoding to choose)\n"
-         "vyxconv: warning: line 3 of \"mb.txt\" has no TAB; it runs on into the next card's "
-         "word\n"},
+         "vyxconv: warning: \"mb.txt\" is not valid UTF-8 at line 2 (byte 1); read as " + ansi +
+             " (use --encoding to choose)\n"
+             "vyxconv: warning: line 3 of \"mb.txt\" has no TAB; it runs on into the next card's "
+             "word\n"},
         {"clean.txt", "N\r\nA\tB\r\n", ""},
     };
     for (const auto& row : rows) {
