@@ -8,10 +8,8 @@
 #include <QStyledItemDelegate>
 #include <cerrno>
 
-#ifndef _WIN32
 #include <dirent.h>
 #include <unistd.h>
-#endif
 
 #include "ErrorBox.h"
 #include "NativeNames.h"
@@ -50,7 +48,6 @@ private:
 // Opens `native` as a directory and makes it the process's current directory; on failure
 // returns the system's error code.
 int changeDirectory(const QByteArray& native) {
-#ifndef _WIN32
     // Reading the directory is what the list needs; try it before moving there, so that a
     // directory that can be entered but not read is refused too.
     DIR* dir = ::opendir(native.constData());
@@ -62,9 +59,6 @@ int changeDirectory(const QByteArray& native) {
         return errno;
     }
     return 0;
-#else
-    return QDir::setCurrent(QFile::decodeName(native)) ? 0 : ENOENT;
-#endif
 }
 
 }  // namespace

@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 
-#ifndef _WIN32
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace vyxui {
 
 QByteArray currentNativeDirectory() {
-#ifndef _WIN32
     std::vector<char> buffer(4096);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE) {
@@ -24,17 +21,10 @@ QByteArray currentNativeDirectory() {
         buffer.resize(buffer.size() * 2);
     }
     return QByteArray(buffer.data());
-#else
-    return QFile::encodeName(QDir::currentPath());
-#endif
 }
 
 QString displayName(const QByteArray& native) {
-#ifndef _WIN32
     return QString::fromUtf8(native);
-#else
-    return QFile::decodeName(native);
-#endif
 }
 
 QByteArray joinNative(const QByteArray& directory, const QByteArray& name) {
@@ -60,7 +50,6 @@ void sortByShownName(std::vector<QByteArray>& names) {
 bool listDirectory(const QByteArray& directory, EntryKind kind, const QByteArray& suffix,
                    std::vector<QByteArray>& names, int& error) {
     names.clear();
-#ifndef _WIN32
     DIR* dir = ::opendir(directory.constData());
     if (dir == nullptr) {
         error = errno;
@@ -85,21 +74,6 @@ bool listDirectory(const QByteArray& directory, EntryKind kind, const QByteArray
         }
     }
     ::closedir(dir);
-#else
-    const QDir dir(QFile::decodeName(directory));
-    if (!dir.exists()) {
-        error = ENOENT;
-        return false;
-    }
-    const QStringList found =
-        kind == EntryKind::Directories
-            ? dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-            : dir.entryList(QStringList{QLatin1Char('*') + QString::fromLatin1(suffix)},
-                            QDir::Files);
-    for (const QString& name : found) {
-        names.push_back(QFile::encodeName(name));
-    }
-#endif
     sortByShownName(names);
     error = 0;
     return true;
