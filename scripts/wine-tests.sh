@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs the Windows build (scripts/build-windows.sh) under Wine, headless, in the project's own
 # Wine prefix: the cross-built test programs under the default code page (1252) and under a
-# Russian one (1251), vyxconv.exe against the Linux vyxconv byte for byte over the fuzzing
+# Russian one (1251), the library's under a Japanese one (932), vyxconv.exe against the Linux vyxconv byte for byte over the fuzzing
 # corpus, and the window vyxgen.exe driven as a person would (scripts/wine-window-test.sh).
 #   scripts/wine-tests.sh [SUMMARY-FILE]
 # Appends one line "NAME PASSED SKIPPED FAILED" per run to SUMMARY-FILE when given. Needs the
@@ -16,14 +16,18 @@ status=0
 
 record() { echo "$1 $2 $3 $4" >>"$summary"; }
 
-# A Russian locale for Wine's code page 1251, generated into the build tree.
+# Russian and Japanese locales for Wine's code pages 1251 and 932, generated into the build
+# tree.
 locales=$build/locale
-if [ ! -d "$locales/ru_RU.UTF-8" ]; then
-    mkdir -p "$locales"
-    localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" >/dev/null 2>&1 ||
-        [ -d "$locales/ru_RU.UTF-8" ]
-fi
+for locale in ru_RU ja_JP; do
+    if [ ! -d "$locales/$locale.UTF-8" ]; then
+        mkdir -p "$locales"
+        localedef -i "$locale" -f UTF-8 "$locales/$locale.UTF-8" >/dev/null 2>&1 ||
+            [ -d "$locales/$locale.UTF-8" ]
+    fi
+done
 russian=(env LOCPATH="$locales" LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
+japanese=(env LOCPATH="$locales" LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8)
 # Wine takes the code page from the locale's language (C: 1252) and file names' encoding from
 # its character set, which must be UTF-8 for names in any script.
 western=(env LC_ALL=C.UTF-8 LANG=C.UTF-8)
@@ -39,13 +43,13 @@ sum_of() {
         awk '{s += $1} END {print s + 0}'
 }
 
-run_suites() {  # run_suites NAME ENV...
-    local name=$1
-    shift
+run_suites() {  # run_suites NAME PROGRAMS ENV...  (PROGRAMS: a ctest -R pattern)
+    local name=$1 programs=$2
+    shift 2
     local log=$build/ctest-$name.log
     local result=0
-    "$@" ctest --test-dir "$build" --no-tests=error --output-on-failure -V >"$log" 2>&1 ||
-        result=$?
+    "$@" ctest --test-dir "$build" -R "$programs" --no-tests=error --output-on-failure -V \
+        >"$log" 2>&1 || result=$?
     local passed skipped failed
     # Each program's own summary, as ctest -V shows it (prefixed with the test's number; a
     # failed program's output comes again without the prefix).
@@ -63,8 +67,10 @@ run_suites() {  # run_suites NAME ENV...
     record "$name" "$passed" "$skipped" "$failed"
 }
 
-run_suites wine-cp1252 "${western[@]}"
-run_suites wine-cp1251 "${russian[@]}"
+run_suites wine-cp1252 . "${western[@]}"
+run_suites wine-cp1251 . "${russian[@]}"
+# A multi-byte code page: the library's tests only.
+run_suites wine-cp932 '^conversion_tests$' "${japanese[@]}"
 
 # --- vyxconv.exe against vyxconv over the corpus ---------------------------------------------
 

@@ -692,7 +692,7 @@ bool TForm1::openDirectory(const std::wstring& directory) {
     if (!SetCurrentDirectoryW(directory.c_str())) {
         const DWORD code = GetLastError();
         std::string message = vyx::platform::systemErrorText(static_cast<int>(code));
-        showError("Cannot open the folder \"" + narrow(directory) + "\". " + message);
+        showError("Cannot open directory \"" + narrow(directory) + "\". " + message);
         return false;
     }
     std::wstring current(MAX_PATH, L'\0');
