@@ -128,6 +128,10 @@ void useScalarForTesting(bool scalar) {
     scalarOnly = scalar;
 }
 
+bool scalarOnlyForTesting() {
+    return scalarOnly;
+}
+
 const char* vectorForm() {
 #ifdef VYX_SCAN_SSE2
     return "sse2";

@@ -31,8 +31,12 @@ std::size_t findVector(Target target, const char* bytes, std::size_t size);
 // Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
 const char* vectorForm();
 
-// Test seam: makes find() use the scalar form (true) or the fastest one (false), so that
-// whole conversions can be held to each other. Not thread-safe to change while converting.
+// Test seam: makes find() and the UTF-16 decoder use their scalar forms (true) or the fastest
+// ones (false), so that whole conversions can be held to each other. Not thread-safe to
+// change while converting.
 void useScalarForTesting(bool scalar);
+
+// Whether the seam above asks for the scalar forms.
+bool scalarOnlyForTesting();
 
 }  // namespace vyx::scan

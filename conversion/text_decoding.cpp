@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_scan.h"
 #include "code_pages.h"
 #include "file_messages.h"
 #include "platform.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VYX_DECODE_SSE2 1
+#endif
 
 namespace vyx {
 
@@ -549,6 +555,7 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
     const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 4) / 3 * 2);
     raw_.resize(kRawChunk + 2);
     const bool littleEndian = info_.encoding == Encoding::Utf16LittleEndian;
+    [[maybe_unused]] const bool vector = !scan::scalarOnlyForTesting();
     for (;;) {
         std::memcpy(raw_.data(), carry_, carryLength_);
         const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
@@ -574,43 +581,88 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
         // Locals, so that the stores through `cursor` do not make the compiler reload them.
         const unsigned char* raw = raw_.data();
         unsigned pending = pendingHighSurrogate_;
-        for (std::size_t i = 0; i < whole; i += 2) {
-            const unsigned unit =
-                littleEndian ? (raw[i] | (raw[i + 1] << 8)) : ((raw[i] << 8) | raw[i + 1]);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            if (pending == 0 && (unit - 0xD800u) >= 0x800u) {
-                // Outside the surrogates: one, two or three bytes, chosen without a branch,
-                // since text that mixes Latin and Cyrillic makes any branch a poor guess.
-                const std::uint32_t two = (0xC0u | (unit >> 6)) | ((0x80u | (unit & 0x3Fu)) << 8);
-                const std::uint32_t three = (0xE0u | (unit >> 12)) |
-                                            ((0x80u | ((unit >> 6) & 0x3Fu)) << 8) |
-                                            ((0x80u | (unit & 0x3Fu)) << 16);
-                const std::uint32_t atLeastTwo = 0u - static_cast<std::uint32_t>(unit >= 0x80);
-                const std::uint32_t threeBytes = 0u - static_cast<std::uint32_t>(unit >= 0x800);
-                const std::uint32_t bytes =
-                    (unit & ~atLeastTwo) | (two & atLeastTwo & ~threeBytes) | (three & threeBytes);
-                std::memcpy(cursor, &bytes, 4);
-                cursor += 1 + (atLeastTwo & 1) + (threeBytes & 1);
-                continue;
-            }
-#endif
-            if (pending != 0) {
-                if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                    const std::uint32_t codePoint =
-                        0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00);
-                    cursor = appendUtf8(cursor, codePoint);
-                    pending = 0;
+        std::size_t i = 0;
+        while (i < whole) {
+#ifdef VYX_DECODE_SSE2
+            // Eight units at a time while they are all ASCII (one byte each) or all two-byte
+            // characters (U+0080 to U+07FF, as Cyrillic is); any other block goes through the
+            // loop below, one unit at a time.
+            if (vector && pending == 0 && whole - i >= 16) {
+                __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + i));
+                if (!littleEndian) {
+                    units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+                }
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i aboveAscii = _mm_and_si128(units, _mm_set1_epi16(-0x80));
+                const int asciiLanes = _mm_movemask_epi8(_mm_cmpeq_epi16(aboveAscii, zero));
+                if (asciiLanes == 0xFFFF) {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(cursor),
+                                     _mm_packus_epi16(units, units));
+                    cursor += 8;
+                    i += 16;
                     continue;
                 }
-                cursor = appendUtf8(cursor, kReplacement);
-                pending = 0;
+                const __m128i aboveTwoBytes = _mm_and_si128(units, _mm_set1_epi16(-0x800));
+                if (asciiLanes == 0 &&
+                    _mm_movemask_epi8(_mm_cmpeq_epi16(aboveTwoBytes, zero)) == 0xFFFF) {
+                    // 110xxxxx 10xxxxxx: the lead byte in each lane's low half, the
+                    // continuation byte in its high half, as they are stored.
+                    const __m128i lead =
+                        _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
+                    const __m128i trail =
+                        _mm_slli_epi16(_mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)),
+                                                    _mm_set1_epi16(0x80)),
+                                       8);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(cursor), _mm_or_si128(lead, trail));
+                    cursor += 16;
+                    i += 16;
+                    continue;
+                }
             }
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                pending = unit;
-            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                cursor = appendUtf8(cursor, kReplacement);
-            } else {
-                cursor = appendUtf8(cursor, unit);
+            const std::size_t blockEnd = std::min(whole, i + 16);
+#else
+            const std::size_t blockEnd = whole;
+#endif
+            for (; i < blockEnd; i += 2) {
+                const unsigned unit =
+                    littleEndian ? (raw[i] | (raw[i + 1] << 8)) : ((raw[i] << 8) | raw[i + 1]);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                if (pending == 0 && (unit - 0xD800u) >= 0x800u) {
+                    // Outside the surrogates: one, two or three bytes, chosen without a branch,
+                    // since text that mixes Latin and Cyrillic makes any branch a poor guess.
+                    const std::uint32_t two =
+                        (0xC0u | (unit >> 6)) | ((0x80u | (unit & 0x3Fu)) << 8);
+                    const std::uint32_t three = (0xE0u | (unit >> 12)) |
+                                                ((0x80u | ((unit >> 6) & 0x3Fu)) << 8) |
+                                                ((0x80u | (unit & 0x3Fu)) << 16);
+                    const std::uint32_t atLeastTwo = 0u - static_cast<std::uint32_t>(unit >= 0x80);
+                    const std::uint32_t threeBytes = 0u - static_cast<std::uint32_t>(unit >= 0x800);
+                    const std::uint32_t bytes = (unit & ~atLeastTwo) |
+                                                (two & atLeastTwo & ~threeBytes) |
+                                                (three & threeBytes);
+                    std::memcpy(cursor, &bytes, 4);
+                    cursor += 1 + (atLeastTwo & 1) + (threeBytes & 1);
+                    continue;
+                }
+#endif
+                if (pending != 0) {
+                    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                        const std::uint32_t codePoint =
+                            0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00);
+                        cursor = appendUtf8(cursor, codePoint);
+                        pending = 0;
+                        continue;
+                    }
+                    cursor = appendUtf8(cursor, kReplacement);
+                    pending = 0;
+                }
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    pending = unit;
+                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                    cursor = appendUtf8(cursor, kReplacement);
+                } else {
+                    cursor = appendUtf8(cursor, unit);
+                }
             }
         }
         pendingHighSurrogate_ = pending;

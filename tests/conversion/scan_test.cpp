@@ -148,7 +148,7 @@ std::vector<EdgeCase> edgeCases() {
         labels.push_back(label);
         cases.push_back({labels.back().c_str(), std::move(wordList)});
     };
-    labels.reserve(200);
+    labels.reserve(400);
     const std::pair<const char*, std::string> specials[] = {{"Tab", "\t"},
                                                             {"Cr", "\r"},
                                                             {"Lf", "\n"},
@@ -182,6 +182,48 @@ std::vector<EdgeCase> edgeCases() {
             utf16(u"N\r\n" + std::u16string(units, u'x') + u"\U0001F600\t" +
                       std::u16string(units, u'y') + u"\U0001F600&",
                   false));
+    }
+    // UTF-16 decoded eight units at a time: an ASCII run and a Cyrillic run starting at each
+    // place of a block, with a unit that leaves the fast forms (a three-byte character, a
+    // surrogate, a Latin letter among Cyrillic, a Cyrillic one among Latin) in each lane,
+    // both byte orders, and an odd final byte.
+    for (const bool bigEndian : {false, true}) {
+        const std::string order = bigEndian ? "BigEndian" : "LittleEndian";
+        for (const std::size_t offset : {0, 7, 8, 15, 16}) {
+            const std::string at = std::to_string(offset);
+            const std::u16string lead(offset, u'я');
+            add("Utf16AsciiRunAt" + at + order,
+                utf16(u"N\r\n" + lead + u"plain ascii words, long enough\tx", bigEndian));
+            add("Utf16CyrillicRunAt" + at + order,
+                utf16(u"N\r\n" + std::u16string(offset, u'a') +
+                          u"ЁЖИКИ-ЁЖИКИ-ЁЖИКИ-ЁЖИКИ\tёжик ёжик ёжик ёжик ёжик",
+                      bigEndian) +
+                    "B");
+        }
+        for (std::size_t lane = 0; lane < 8; ++lane) {
+            const std::string at = std::to_string(lane);
+            for (const auto& [name, unit] :
+                 std::initializer_list<std::pair<const char*, char16_t>>{{"Euro", u'€'},
+                                                                         {"LowSurrogate", 0xDC00},
+                                                                         {"HighSurrogate", 0xD800},
+                                                                         {"Ffff", 0xFFFF},
+                                                                         {"Latin", u'q'},
+                                                                         {"Cyrillic", u'Ж'}}) {
+                // The name line, CR LF and the word take 8 units, so the translation starts a
+                // block: one of ASCII, one of Cyrillic, each with `unit` in lane `lane`.
+                std::u16string ascii(8, u'x');
+                std::u16string cyrillic(8, u'ж');
+                ascii[lane] = unit;
+                cyrillic[lane] = unit;
+                add(std::string("Utf16") + name + "InLane" + at + order,
+                    utf16(u"Name\r\nW\t" + ascii + cyrillic + u"xxxxxxxx", bigEndian));
+            }
+        }
+        // A surrogate pair across the edge of two blocks, after ASCII and after Cyrillic.
+        add("Utf16PairAcrossBlocksAfterAscii" + order,
+            utf16(u"Name\r\nW\txxxxxxx\U0001F600xxxxxxxyyyyyyyy", bigEndian));
+        add("Utf16PairAcrossBlocksAfterCyrillic" + order,
+            utf16(u"Name\r\nW\tжжжжжжж\U0001F600жжжжжжжжжжжжжжж", bigEndian));
     }
     // Ё, ё and the unassigned byte 98 of windows-1251 in every place of a block.
     for (const std::size_t offset : {0, 7, 15, 16, 31}) {
