@@ -584,9 +584,9 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
         std::size_t i = 0;
         while (i < whole) {
 #ifdef VYX_DECODE_SSE2
-            // Eight units at a time while they are all ASCII (one byte each) or all two-byte
-            // characters (U+0080 to U+07FF, as Cyrillic is); any other block goes through the
-            // loop below, one unit at a time.
+            // Eight units at a time while they are all below U+0800: ASCII (one byte each) and
+            // two-byte characters (as Cyrillic is). A block with a three-byte character or a
+            // surrogate goes through the loop below, one unit at a time.
             if (vector && pending == 0 && whole - i >= 16) {
                 __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + i));
                 if (!littleEndian) {
@@ -603,8 +603,7 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
                     continue;
                 }
                 const __m128i aboveTwoBytes = _mm_and_si128(units, _mm_set1_epi16(-0x800));
-                if (asciiLanes == 0 &&
-                    _mm_movemask_epi8(_mm_cmpeq_epi16(aboveTwoBytes, zero)) == 0xFFFF) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(aboveTwoBytes, zero)) == 0xFFFF) {
                     // 110xxxxx 10xxxxxx: the lead byte in each lane's low half, the
                     // continuation byte in its high half, as they are stored.
                     const __m128i lead =
@@ -613,8 +612,22 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
                         _mm_slli_epi16(_mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)),
                                                     _mm_set1_epi16(0x80)),
                                        8);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(cursor), _mm_or_si128(lead, trail));
-                    cursor += 16;
+                    const __m128i twoBytes = _mm_or_si128(lead, trail);
+                    if (asciiLanes == 0) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(cursor), twoBytes);
+                        cursor += 16;
+                    } else {
+                        // Latin and Cyrillic mixed: each lane's one or two bytes in turn.
+                        const __m128i asciiMask = _mm_cmpeq_epi16(aboveAscii, zero);
+                        alignas(16) std::uint16_t forms[8];
+                        _mm_store_si128(reinterpret_cast<__m128i*>(forms),
+                                        _mm_or_si128(_mm_and_si128(asciiMask, units),
+                                                     _mm_andnot_si128(asciiMask, twoBytes)));
+                        for (int lane = 0; lane < 8; ++lane) {
+                            std::memcpy(cursor, &forms[lane], 2);
+                            cursor += 2 - ((asciiLanes >> (2 * lane)) & 1);
+                        }
+                    }
                     i += 16;
                     continue;
                 }
