@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console_output.h"
 
+#include "wide_text.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -51,11 +53,7 @@ bool writeText(std::FILE* stream, const std::string& text) {
                std::fflush(stream) == 0;
     }
     std::fflush(stream);
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
+    const std::wstring wide = vyx::widen(text);
     const wchar_t* rest = wide.data();
     DWORD left = static_cast<DWORD>(wide.size());
     while (left != 0) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "file_identity.h"
 
+#include "wide_text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -11,12 +13,10 @@ namespace vyxconv {
 
 bool identify(const std::string& path, FileIdentity& identity) {
 #ifdef _WIN32
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    if (size <= 0) {
+    const std::wstring wide = vyx::widen(path);
+    if (wide.empty()) {
         return false;
     }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size);
     const HANDLE handle = CreateFileW(
         wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

@@ -16,6 +16,7 @@
 #include "file_identity.h"
 #include "terminal_progress.h"
 #include "terminal_text.h"
+#include "wide_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -164,10 +165,7 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
-        arguments.push_back(argument);
+        arguments.push_back(vyx::narrow(wide[i]));
     }
     LocalFree(wide);
     return arguments;

@@ -9,6 +9,7 @@
 #include "file_messages.h"
 #include "platform.h"
 #include "temporary_name.h"
+#include "wide_text.h"
 #include "windows1251.h"
 
 namespace vyx::platform {
@@ -21,23 +22,8 @@ int injectedFault(Operation operation) {
     return faultHook != nullptr ? faultHook(operation) : 0;
 }
 
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
-
-std::string narrow(const wchar_t* wide, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
+using vyx::narrow;
+using vyx::widen;
 
 // Paths this long fail in the Windows file services unless they carry the extended-length
 // prefix.
@@ -135,7 +121,7 @@ std::string systemErrorText(int code) {
     if (length == 0 || text == nullptr) {
         return "System error " + std::to_string(code);
     }
-    std::string message = narrow(text, static_cast<int>(length));
+    std::string message = narrow(std::wstring_view(text, length));
     LocalFree(text);
     // The system's texts end in ".\r\n"; the caller adds the full stop where it belongs.
     while (!message.empty() &&
@@ -205,7 +191,7 @@ void appendDecoded(UINT codePage, const unsigned char* bytes, std::size_t size, 
     }
     wide.resize(static_cast<std::size_t>(length));
     MultiByteToWideChar(codePage, 0, text, static_cast<int>(size), wide.data(), length);
-    out += narrow(wide.data(), length);
+    out += narrow(std::wstring_view(wide.data(), static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -365,7 +351,7 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     if (tooLongWide(fullTarget)) {
         return Status::failure(messages::pathTooLong());
     }
-    fullTargetPath_ = narrow(fullTarget.data(), static_cast<int>(fullTarget.size()));
+    fullTargetPath_ = narrow(fullTarget);
     const DWORD attributes = GetFileAttributesW(fullTarget.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
@@ -393,7 +379,7 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
         if (code != 0) {
             return createFailure(static_cast<int>(code));
         }
-        temporaryPath_ = narrow(candidate.data(), static_cast<int>(candidate.size()));
+        temporaryPath_ = narrow(candidate);
         handle_ = reinterpret_cast<std::intptr_t>(handle);
         return {};
     }

@@ -10,6 +10,7 @@
 #include "platform.h"
 #include "scratch_file.h"
 #include "temporary_name.h"
+#include "wide_text.h"
 
 namespace vyx::platform {
 
@@ -20,14 +21,7 @@ HANDLE handleOf(std::intptr_t handle) {
 }
 constexpr std::intptr_t kNoHandle = -1;
 
-std::string narrow(const std::wstring& wide) {
-    const int length = static_cast<int>(wide.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
+using vyx::narrow;
 
 }  // namespace
 

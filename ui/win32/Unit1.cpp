@@ -11,6 +11,7 @@
 #include "conversion.h"
 #include "platform.h"
 #include "status.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -44,28 +45,8 @@ constexpr int kMainIcon = 1;
 constexpr int kWindowIcon = 2;
 constexpr wchar_t kLogo[] = L"LOGO";
 
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
-
-std::string narrow(const std::wstring& wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
-}
+using vyx::narrow;
+using vyx::widen;
 
 std::wstring withSeparator(const std::wstring& directory) {
     return !directory.empty() && directory.back() == L'\\' ? directory : directory + L'\\';
