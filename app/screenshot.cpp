@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vyxgen_screenshot FILE.png: draws the main window, as it looks at start-up in the current
 // directory, into FILE.png. Run it with QT_QPA_PLATFORM=offscreen to need no screen, and with
 // QT_SCALE_FACTOR to see it at another scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vyxbench_gen: writes a large synthetic word list for timing vyxconv.
 //
 // The list is a name line, then lines of "word TAB translation": made-up words of Latin and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vyxconv: converts word lists into card files from the command line, exactly as the
 // window does.
 

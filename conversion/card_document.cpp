@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "card_document.h"
 
 #include "byte_scan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Building the card document: the XML card list in UTF-8 with a byte-order mark, written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The encodings a word list without a byte-order mark can be read in, by name, and the

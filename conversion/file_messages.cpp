@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_messages.h"
 
 namespace vyx::messages {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What differs between POSIX and Windows: opening and reading the word list, writing the

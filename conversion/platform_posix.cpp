@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,7 +104,7 @@ std::size_t decodeAnsiMultiByte(const unsigned char* bytes, std::size_t size, bo
     // Only single-byte code pages here, so a caller never gets this far; were it to, each
     // byte would stand for an unknown character.
     (void)bytes;
-    (void)final;
+    (void) final;
     for (std::size_t i = 0; i < size; ++i) {
         out += "\xEF\xBF\xBD";
     }

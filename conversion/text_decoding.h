@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Turning the word list's bytes into text. Every encoding is decoded to UTF-8, the form the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "word_list_walker.h"
 
 #include "byte_scan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Walking the decoded text of a word list: the card-list name up to the first line end, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes, taken as a word list, either fail with one of the messages a
 // word list can fail with, or give a card file that
 //   - is exactly what a second, independent reading of the rules below expects (decoding by

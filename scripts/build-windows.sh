@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds for 64-bit Windows with mingw-w64 in build-mingw/: the window
 # build-mingw/bin/vyxgen.exe, the converter build-mingw/bin/vyxconv.exe and the test programs
 # (with GoogleTest built from Debian's sources). Each program is one static executable that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds the project in build/ (or the folder given).
 set -euo pipefail
 cd "$(dirname "$0")/.."

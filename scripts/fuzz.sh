@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-fuzz/, replays the seed corpus (fuzz/corpus/), then fuzzes for SECONDS (default 60).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, from Debian's packages, whatever the build and the tests need and the machine
 # lacks. Safe to run again: it installs nothing when everything is there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the window (only what it needs, in build/, which the tests
 # share) and starts it in examples/, a folder of small word lists in each encoding.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything in build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs the whole test suite there. Any sanitizer report fails the test that caused it; the
 # script exits non-zero when a build step or a test fails.

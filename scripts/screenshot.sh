@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Grabs the main window without a screen into screenshots/: vyxgen.png at scale 1 (the
 # README's picture) or, with another scale factor, vyxgen@<scale>x.tmp.png (not committed).
 #   scripts/screenshot.sh [scale] [build folder]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: the suite, the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzing corpus and a bounded fuzzing run,
 # and the Windows build under Wine (its tests in two code pages, vyxconv.exe against vyxconv,

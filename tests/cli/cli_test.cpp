@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vyxconv as a user runs it: arguments, exit status, what lands on disk, stdout and stderr.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting files on disk: where the card file goes, replacing it whole or not at all, its
 // permissions, and the messages for paths and files that cannot be used.
 

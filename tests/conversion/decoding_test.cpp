@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes to text: the byte-order marks, UTF-8 without a mark, windows-1251, strict UTF-8
 // under the mark, and UTF-16 with its faults.
 

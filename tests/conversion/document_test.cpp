@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The card document's bytes: its fixed pieces, the side order, and escaping.
 
 #include <gtest/gtest.h>

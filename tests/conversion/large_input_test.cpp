@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word lists of a few megabytes, so that characters, surrogate pairs and CR LF pairs fall
 // across every boundary where the library reads or writes in pieces. The expected card
 // document is assembled here from the generated fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a message is shown: a full stop is added only after a character whose code is greater
 // than that of ".".
 

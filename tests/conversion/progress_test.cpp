@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run tells its progress observer, and cancelling a run.
 
 #include <gtest/gtest.h>

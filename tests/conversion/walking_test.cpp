@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walking the text into the card-list name and the cards: line ends, fields, the end of the
 // text, and what is left over after the last card.
 

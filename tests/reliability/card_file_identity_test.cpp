@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What stands at the card file's path before a conversion, and what stands there after: a
 // symbolic link is replaced and its target never written, a hard link's other name keeps
 // the old content, a new card file gets the mode of an ordinary new file, and an existing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two vyxconv processes converting the same word list at once, one in each side order, round
 // after round, while this process keeps reading the card file: every read and the file left
 // at the end are one whole card file, never a mix of the two.

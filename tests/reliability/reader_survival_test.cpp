@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word lists the reader has to survive: paths that are not regular files, files that change
 // between the two passes of a conversion, a line too long to hold, and endless standard
 // input to vyxconv. Each ends with a message, and nothing is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the card file when the disk fails: every step made to fail in turn through the
 // platform layer's fault hook, then a real file system with no room left. Each time the
 // user is told, the previous card file stays byte for byte, and no temporary file is left.

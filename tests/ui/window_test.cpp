@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the main window through its real controls, found by object name, with Qt Test's
 // mouse and key events. Each test starts the window in a fresh directory of its own.
 #include <QAbstractButton>

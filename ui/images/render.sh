@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Renders the icon and the logo from vyxgen.svg (needs ImageMagick). The PNGs are committed;
 # run this again after changing the drawing.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A conversion run on a worker thread, for a window that must stay responsive: the worker
