@@ -92,7 +92,9 @@ std::string failureLine(const std::string& file, const std::string& message) {
 }
 
 std::string invalidUtf8Warning(const std::string& name, const vyx::ConversionReport& report) {
-    if (!report.readAsAnsiCodePage) {
+    // A list in the ANSI code page from its first line is what the rule is for; only one that
+    // looked like UTF-8 until it broke is worth a word.
+    if (!report.readAsAnsiCodePage || !report.validUtf8BeforeInvalid) {
         return {};
     }
     return escapeControls("warning: " + quoted(name) + " is not valid UTF-8 at line " +

@@ -117,6 +117,7 @@ ConversionResult convert(ByteSource& source, const std::string& displayName,
     }
     result.report.textLength = info.utf16Length;
     result.report.readAsAnsiCodePage = info.readAsAnsiCodePage;
+    result.report.validUtf8BeforeInvalid = info.validUtf8BeforeInvalid;
     result.report.invalidUtf8Line = info.invalidUtf8Line;
     result.report.invalidUtf8Byte = info.invalidUtf8Byte;
     result.report.ansiCodePageName = info.ansiCodePageName;

@@ -61,6 +61,10 @@ struct ConversionReport {
     // invalid sequence starts (line from 1, the name line being line 1; byte within that line
     // from 1), and the code page's name ("windows-1251").
     bool readAsAnsiCodePage = false;
+    // Whether characters of more than one byte, valid UTF-8, came before that sequence: the
+    // list looked like UTF-8 until it broke (a line pasted from an older file, say), rather
+    // than being a list in the ANSI code page from its start.
+    bool validUtf8BeforeInvalid = false;
     std::uint64_t invalidUtf8Line = 0;
     std::uint64_t invalidUtf8Byte = 0;
     std::string ansiCodePageName;

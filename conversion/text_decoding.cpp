@@ -349,6 +349,8 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextEncod
             if (invalid || (atEnd && valid < filled)) {
                 invalidFound = true;
                 invalidOffset = bufferOffset + valid;
+                // Every character of more than one byte takes fewer UTF-16 units than bytes.
+                info.validUtf8BeforeInvalid = utf8Units < invalidOffset - info.markLength;
                 if (strict) {
                     break;
                 }

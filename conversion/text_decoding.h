@@ -71,6 +71,7 @@ struct TextInfo {
     // UTF-8 and was read in the ANSI code page: where its first invalid sequence starts (line
     // from 1, byte of that line from 1, the mark not counted) and the code page's name.
     bool readAsAnsiCodePage = false;
+    bool validUtf8BeforeInvalid = false;  // see ConversionReport
     std::uint64_t invalidUtf8Line = 0;
     std::uint64_t invalidUtf8Byte = 0;
     std::string ansiCodePageName;

@@ -16,6 +16,7 @@
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -170,6 +171,7 @@ struct Expected {
     std::vector<std::uint64_t> positions;  // after each card
     // The report's warnings.
     bool readAsAnsiCodePage = false;
+    bool validUtf8BeforeInvalid = false;
     std::uint64_t invalidUtf8Line = 0;
     std::uint64_t invalidUtf8Byte = 0;
     std::uint64_t linesWithoutTab = 0;
@@ -251,6 +253,8 @@ Expected expectedReading(std::string_view input) {
         std::size_t bad = 0;
         if (!decodeUtf8(bytes, size, text, bad)) {
             e.readAsAnsiCodePage = true;
+            e.validUtf8BeforeInvalid =
+                std::any_of(bytes, bytes + bad, [](unsigned char b) { return b >= 0x80; });
             std::tie(e.invalidUtf8Line, e.invalidUtf8Byte) = lineAndByte(bytes, bad);
             text.clear();
             for (std::size_t i = 0; i < size; ++i) {
@@ -600,6 +604,7 @@ void checkInput(std::string_view input) {
         CHECK(result.report.cardCount == e.cards.size(), context);
         CHECK(result.report.textLength == e.length, context);
         CHECK(result.report.readAsAnsiCodePage == e.readAsAnsiCodePage &&
+                  result.report.validUtf8BeforeInvalid == e.validUtf8BeforeInvalid &&
                   result.report.invalidUtf8Line == e.invalidUtf8Line &&
                   result.report.invalidUtf8Byte == e.invalidUtf8Byte,
               context + "\ninvalid UTF-8 at line " + std::to_string(result.report.invalidUtf8Line) +

@@ -409,11 +409,8 @@ TEST_F(VyxconvTest, EveryExampleConverts) {
         write(row.file, wordList);
         Outcome outcome = run(row.file);
         EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.err, row.windows1251 ? "vyxconv: warning: \"" + std::string(row.file) +
-                                                     "\" is not valid UTF-8 at line 1 (byte 1); "
-                                                     "read as windows-1251 (use --encoding to "
-                                                     "choose)\n"
-                                               : "");
+        // Lists in windows-1251 from their start are read in it without a word.
+        EXPECT_EQ(outcome.err, "");
         std::string cardFile(row.file);
         cardFile.replace(cardFile.size() - 4, 4, ".vyx");
         const std::string written = read(cardFile);
@@ -451,11 +448,13 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
         {"b.txt", "N\nA\tB\nC\tD\nspaces  instead\nE\tF\n\nG\tH\n",
          "vyxconv: warning: line 4 of \"b.txt\" has no TAB; it runs on into the next card's "
          "word (2 such lines)\n"},
-        {"mb.txt", "N\r\n\xCF\xF1\tdog\r\nno tab\r\nC\tD\r\n",
-         "vyxconv: warning: \"mb.txt\" is not valid UTF-8 at line 2 (byte 1); read as " + ansi +
+        {"mb.txt", "N\r\n\xD0\x9F\xCF\xF1\tdog\r\nno tab\r\nC\tD\r\n",
+         "vyxconv: warning: \"mb.txt\" is not valid UTF-8 at line 2 (byte 3); read as " + ansi +
              " (use --encoding to choose)\n"
              "vyxconv: warning: line 3 of \"mb.txt\" has no TAB; it runs on into the next card's "
              "word\n"},
+        // Not UTF-8 from its first line: the code page is what it was written in.
+        {"cp.txt", "N\r\n\xCF\xF1\tdog\r\n", ""},
         {"clean.txt", "N\r\nA\tB\r\n", ""},
     };
     for (const auto& row : rows) {

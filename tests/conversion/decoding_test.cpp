@@ -188,6 +188,28 @@ TEST_P(InvalidUtf8, AutomaticWithoutMarkReportsWhereUtf8Broke) {
     EXPECT_EQ(report.ansiCodePageName, vyx::platform::ansiCodePageName());
 }
 
+// Whether the list looked like UTF-8 before it broke: only characters of more than one byte
+// say so; ASCII says nothing either way.
+TEST(InvalidUtf8Report, TellsWhetherUtf8CameBeforeTheBreak) {
+    const struct {
+        const char* wordList;
+        bool validUtf8BeforeInvalid;
+    } rows[] = {
+        {"\xD0\x98\xD0\xBC\xD1\x8F\r\nok \xE4\xE0\tyes", true},  // Имя, then windows-1251
+        {"N\r\n\xF0\x9F\x98\x80\ta\r\n\xFF\tb", true},           // an emoji, then a bad byte
+        {"\xCF\xF1\tdog", false},                                // windows-1251 from the start
+        {"Name\r\nplain\tascii\r\n\xE4\xE0\tyes", false},        // ASCII, then windows-1251
+        {"\xC3\xA9\xC3", true},                                  // é, then a cut-off sequence
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.wordList);
+        const Converted converted = convert(std::string(row.wordList) + "\t");
+        ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
+        EXPECT_TRUE(converted.result.report.readAsAnsiCodePage);
+        EXPECT_EQ(converted.result.report.validUtf8BeforeInvalid, row.validUtf8BeforeInvalid);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, InvalidUtf8,
     ::testing::Values(InvalidUtf8Case{"StrayContinuationRightAfterMark", "\x80", 1, 1},
