@@ -286,6 +286,22 @@ std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset) {
     return line;
 }
 
+namespace {
+
+// The line on which the decoded byte at `offset` stands, from a fresh pass from the start:
+// only errors and warnings name a line, so the walk itself does not count them.
+Status lineOfOffset(ByteSource& source, const TextInfo& info, const std::string& displayName,
+                    std::uint64_t offset, std::uint64_t& line) {
+    if (!source.rewind()) {
+        return Status::failure(messages::cannotRead(displayName, source.error()));
+    }
+    TextDecoder decoder(source, info, displayName);
+    line = lineAtOffset(decoder, offset);
+    return {};
+}
+
+}  // namespace
+
 Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
                 WordListHandler& handler, ProgressObserver* progress, ConversionReport& report) {
     if (!source.rewind()) {
@@ -298,15 +314,11 @@ Status walkText(ByteSource& source, const TextInfo& info, const std::string& dis
     switch (result.kind) {
         case WalkResult::Kind::Finished:
             report.linesWithoutTab = result.linesWithoutTab;
-            if (result.linesWithoutTab != 0) {
-                // Its line, which only a fresh pass from the start can count.
-                if (!source.rewind()) {
-                    return Status::failure(messages::cannotRead(displayName, source.error()));
-                }
-                TextDecoder lineDecoder(source, info, displayName);
-                report.firstLineWithoutTab = lineAtOffset(lineDecoder, result.firstLineWithoutTab);
+            if (result.linesWithoutTab == 0) {
+                return {};
             }
-            return {};
+            return lineOfOffset(source, info, displayName, result.firstLineWithoutTab,
+                                report.firstLineWithoutTab);
         case WalkResult::Kind::Cancelled:
             return Status::cancellation();
         case WalkResult::Kind::HandlerFailed:
@@ -317,12 +329,11 @@ Status walkText(ByteSource& source, const TextInfo& info, const std::string& dis
         case WalkResult::Kind::LineTooLong:
             break;
     }
-    // Errors name the line, which only a fresh pass from the start can count.
-    if (!source.rewind()) {
-        return Status::failure(messages::cannotRead(displayName, source.error()));
+    std::uint64_t line = 0;
+    const Status located = lineOfOffset(source, info, displayName, result.offset, line);
+    if (!located.ok()) {
+        return located;
     }
-    TextDecoder lineDecoder(source, info, displayName);
-    const std::uint64_t line = lineAtOffset(lineDecoder, result.offset);
     if (result.kind == WalkResult::Kind::MissingTab) {
         return Status::failure(messages::missingTab(displayName, line));
     }
