@@ -87,17 +87,39 @@ void paintPanel(HWND panel, HDC dc) {
     DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
 }
 
-LRESULT CALLBACK panelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+// What every control that paints itself does alike: it keeps its creation parameter (its
+// style or picture) and paints the whole of its area, so nothing need be erased first. True
+// when `message` was answered, with the answer in `result`.
+bool handlePainting(HWND control, UINT message, LPARAM lParam, void (*paint)(HWND, HDC),
+                    LRESULT& result) {
     switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(panel, &paint);
-            paintPanel(panel, dc);
-            EndPaint(panel, &paint);
-            return 0;
+        case WM_NCCREATE: {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(control, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            return false;  // the default procedure goes on creating it
         }
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_PAINT: {
+            PAINTSTRUCT paintStruct;
+            const HDC dc = BeginPaint(control, &paintStruct);
+            paint(control, dc);
+            EndPaint(control, &paintStruct);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK panelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; handlePainting(panel, message, lParam, paintPanel, result)) {
+        return result;
+    }
+    switch (message) {
         case WM_PRINTCLIENT:
             paintPanel(panel, reinterpret_cast<HDC>(wParam));
             return 0;
@@ -160,22 +182,10 @@ void paintLabel(HWND label, HDC dc) {
 }
 
 LRESULT CALLBACK labelProcedure(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; handlePainting(label, message, lParam, paintLabel, result)) {
+        return result;
+    }
     switch (message) {
-        case WM_NCCREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(label, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-            break;
-        }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(label, &paint);
-            paintLabel(label, dc);
-            EndPaint(label, &paint);
-            return 0;
-        }
         case WM_LBUTTONDOWN: {
             const auto* style =
                 reinterpret_cast<const LabelStyle*>(GetWindowLongPtrW(label, GWLP_USERDATA));
@@ -198,40 +208,28 @@ LRESULT CALLBACK labelProcedure(HWND label, UINT message, WPARAM wParam, LPARAM 
 
 // --- The image: the logo, unscaled at the designed resolution, from its top-left corner ----
 
+void paintImage(HWND image, HDC dc) {
+    RECT area;
+    GetClientRect(image, &area);
+    FillRect(dc, &area, panelBrush());
+    const auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrW(image, GWLP_USERDATA));
+    BITMAP info{};
+    if (bitmap != nullptr && GetObjectW(bitmap, sizeof info, &info) != 0) {
+        const HDC source = CreateCompatibleDC(dc);
+        const HGDIOBJ previous = SelectObject(source, bitmap);
+        // At another resolution the picture grows with the form.
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, MulDiv(info.bmWidth, dpi, 96), MulDiv(info.bmHeight, dpi, 96), source,
+                   0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SelectObject(source, previous);
+        DeleteDC(source);
+    }
+}
+
 LRESULT CALLBACK imageProcedure(HWND image, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_NCCREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(image, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-            break;
-        }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(image, &paint);
-            RECT area;
-            GetClientRect(image, &area);
-            FillRect(dc, &area, panelBrush());
-            const auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrW(image, GWLP_USERDATA));
-            BITMAP info{};
-            if (bitmap != nullptr && GetObjectW(bitmap, sizeof info, &info) != 0) {
-                const HDC source = CreateCompatibleDC(dc);
-                const HGDIOBJ previous = SelectObject(source, bitmap);
-                // At another resolution the picture grows with the form.
-                const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-                SetStretchBltMode(dc, HALFTONE);
-                StretchBlt(dc, 0, 0, MulDiv(info.bmWidth, dpi, 96), MulDiv(info.bmHeight, dpi, 96),
-                           source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-                SelectObject(source, previous);
-                DeleteDC(source);
-            }
-            EndPaint(image, &paint);
-            return 0;
-        }
-        default:
-            break;
+    if (LRESULT result = 0; handlePainting(image, message, lParam, paintImage, result)) {
+        return result;
     }
     return DefWindowProcW(image, message, wParam, lParam);
 }
