@@ -28,15 +28,6 @@ bool stopsAt(Target target, unsigned char c) {
     return false;
 }
 
-std::size_t scalarFrom(Target target, const char* bytes, std::size_t i, std::size_t size) {
-    for (; i < size; ++i) {
-        if (stopsAt(target, static_cast<unsigned char>(bytes[i]))) {
-            return i;
-        }
-    }
-    return size;
-}
-
 #ifdef VYX_SCAN_SSE2
 
 int firstSetBit(unsigned mask) {
@@ -83,15 +74,29 @@ unsigned stopMask(__m128i v) {
 
 template <Target target>
 std::size_t findSse2(const char* bytes, std::size_t size) {
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
+    for (std::size_t i = 0; i < size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const unsigned mask = stopMask<target>(v);
         if (mask != 0) {
-            return i + static_cast<std::size_t>(firstSetBit(mask));
+            const std::size_t at = i + static_cast<std::size_t>(firstSetBit(mask));
+            return at < size ? at : size;  // a stop in the padding is no stop
         }
     }
-    return scalarFrom(target, bytes, i, size);
+    return size;
+}
+
+template <Target target>
+std::size_t copyUntilSse2(char* out, const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        const unsigned mask = stopMask<target>(v);
+        if (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(firstSetBit(mask));
+            return at < size ? at : size;
+        }
+    }
+    return size;
 }
 
 #endif
@@ -99,7 +104,42 @@ std::size_t findSse2(const char* bytes, std::size_t size) {
 }  // namespace
 
 std::size_t findScalar(Target target, const char* bytes, std::size_t size) {
-    return scalarFrom(target, bytes, 0, size);
+    std::size_t i = 0;
+    while (i < size && !stopsAt(target, static_cast<unsigned char>(bytes[i]))) {
+        ++i;
+    }
+    return i;
+}
+
+std::size_t copyUntilScalar(Target target, char* out, const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; i < size && !stopsAt(target, static_cast<unsigned char>(bytes[i])); ++i) {
+        out[i] = bytes[i];
+    }
+    return i;
+}
+
+std::size_t copyUntilVector(Target target, char* out, const char* bytes, std::size_t size) {
+#ifdef VYX_SCAN_SSE2
+    switch (target) {
+        case Target::Delimiter:
+            return copyUntilSse2<Target::Delimiter>(out, bytes, size);
+        case Target::LineEnd:
+            return copyUntilSse2<Target::LineEnd>(out, bytes, size);
+        case Target::ElementSpecial:
+            return copyUntilSse2<Target::ElementSpecial>(out, bytes, size);
+        case Target::AttributeSpecial:
+            return copyUntilSse2<Target::AttributeSpecial>(out, bytes, size);
+    }
+    return 0;
+#else
+    return copyUntilScalar(target, out, bytes, size);
+#endif
+}
+
+std::size_t copyUntil(Target target, char* out, const char* bytes, std::size_t size) {
+    return scalarOnly ? copyUntilScalar(target, out, bytes, size)
+                      : copyUntilVector(target, out, bytes, size);
 }
 
 std::size_t findVector(Target target, const char* bytes, std::size_t size) {

@@ -4,8 +4,12 @@
 // Finding the bytes that matter in decoded text: the delimiters of the walk and the bytes the
 // card document cannot copy as they stand. Each search has a portable scalar form and, on
 // x86-64, an SSE2 form that looks at 16 bytes at a time; both give the same answer for every
-// input, and the fast one is used where the processor has it. Loads stay inside the bytes
-// given, so a search never reads past them.
+// input, and the fast one is used where the processor has it.
+//
+// The texts searched are padded: at least kPadding readable bytes follow the `size` bytes
+// given (the walk's buffer and the fields it hands on are allocated so). The vector forms read
+// whole 16-byte blocks, the last one reaching into the padding, and ignore what lies past
+// `size`: a short field costs one block, with no byte-by-byte tail. They never read further.
 
 #include <cstddef>
 
@@ -20,13 +24,23 @@ enum class Target {
     AttributeSpecial  // as ElementSpecial, and also TAB and "
 };
 
+// Readable bytes that must follow every text searched.
+inline constexpr std::size_t kPadding = 16;
+
 // The index of the first byte of `bytes` that `target` stops at, or `size`.
 std::size_t find(Target target, const char* bytes, std::size_t size);
 
-// The two forms, for tests that hold them to each other. findVector is findScalar where the
-// processor has no vector form.
+// Copies the bytes of `bytes` before the first one `target` stops at to `out` and returns
+// their count (as find() does). `out` must have room for that count plus kPadding bytes: the
+// vector form stores whole blocks, so the bytes after the count are overwritten with junk.
+std::size_t copyUntil(Target target, char* out, const char* bytes, std::size_t size);
+
+// The two forms of each, for tests that hold them to each other. The vector forms are the
+// scalar ones where the processor has no vector form.
 std::size_t findScalar(Target target, const char* bytes, std::size_t size);
 std::size_t findVector(Target target, const char* bytes, std::size_t size);
+std::size_t copyUntilScalar(Target target, char* out, const char* bytes, std::size_t size);
+std::size_t copyUntilVector(Target target, char* out, const char* bytes, std::size_t size);
 
 // Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
 const char* vectorForm();

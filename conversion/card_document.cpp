@@ -56,19 +56,22 @@ std::string_view replacementAt(std::string_view text, std::size_t i, std::size_t
     }
 }
 
-// Copies `text` escaped to `out`, which has room for kMaxEscape bytes for each of its bytes:
+// Room for escaping `size` bytes: every byte may become the longest replacement, and the
+// copying of plain runs stores whole blocks (see scan::copyUntil).
+constexpr std::size_t escapedRoom(std::size_t size) {
+    return size * kMaxEscape + scan::kPadding;
+}
+
+// Copies `text` (padded, see byte_scan.h) escaped to `out`, which has escapedRoom() for it:
 // runs of plain bytes whole, each special byte by its replacement.
 char* escape(char* out, std::string_view text, scan::Target target) {
     const char* bytes = text.data();
     const std::size_t size = text.size();
     std::size_t i = 0;
     for (;;) {
-        const std::size_t plain = scan::find(target, bytes + i, size - i);
-        if (plain != 0) {
-            std::memcpy(out, bytes + i, plain);
-            out += plain;
-            i += plain;
-        }
+        const std::size_t plain = scan::copyUntil(target, out, bytes + i, size - i);
+        out += plain;
+        i += plain;
         if (i == size) {
             return out;
         }
@@ -96,7 +99,7 @@ void CardDocumentBuilder::cardRead(std::string_view word, std::string_view trans
     const std::string_view second = normal ? translation : word;
     // An ordinary card fits the buffer whatever its escaping: one check for all of it.
     const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() +
-                                (first.size() + second.size()) * kMaxEscape;
+                                escapedRoom(first.size() + second.size());
     if (largest <= buffer_.size()) {
         reserve(largest);
         char* out = buffer_.data() + used_;
@@ -149,7 +152,7 @@ void CardDocumentBuilder::putEscaped(std::string_view text, Context context) {
     // U+FFFE and U+FFFF are always seen whole.
     const scan::Target special = context == Context::Attribute ? scan::Target::AttributeSpecial
                                                                : scan::Target::ElementSpecial;
-    const std::size_t pieceSize = buffer_.size() / kMaxEscape;
+    const std::size_t pieceSize = (buffer_.size() - scan::kPadding) / kMaxEscape;
     while (!text.empty()) {
         std::size_t size = std::min(text.size(), pieceSize);
         for (int back = 0; back < 3 && size < text.size() &&
@@ -157,7 +160,7 @@ void CardDocumentBuilder::putEscaped(std::string_view text, Context context) {
              ++back) {
             --size;
         }
-        reserve(size * kMaxEscape);
+        reserve(escapedRoom(size));
         used_ = static_cast<std::size_t>(
             escape(buffer_.data() + used_, text.substr(0, size), special) - buffer_.data());
         text.remove_prefix(size);

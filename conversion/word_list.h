@@ -11,7 +11,8 @@ namespace vyx {
 // Receives what a walk of a word list finds, in order: the card-list name once, then each
 // card. Texts are UTF-8, decoded from the word list's encoding, exactly as read: nothing is
 // trimmed or escaped (an unpaired UTF-16 surrogate arrives as U+FFFD). The views are valid
-// only during the call.
+// only during the call, and each is followed by at least scan::kPadding readable bytes (see
+// byte_scan.h), so that a handler may search them a block at a time.
 class WordListHandler {
 public:
     virtual ~WordListHandler() = default;

@@ -11,7 +11,7 @@ namespace vyx {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;  // decoded text; the padding comes on top
 // Below this much unread text the buffer is topped up before a card line is read.
 constexpr std::size_t kCardWindow = 16 * 1024;
 
@@ -76,6 +76,14 @@ std::uint64_t countLineEnds(std::string_view text) {
     return count;
 }
 
+// A view of a field gathered across refills, followed by the padding that the texts handed to
+// the handler carry (see byte_scan.h).
+std::string_view padded(std::string& field) {
+    const std::size_t size = field.size();
+    field.append(scan::kPadding, '\0');
+    return std::string_view(field.data(), size);
+}
+
 }  // namespace
 
 WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
@@ -84,7 +92,7 @@ WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
       handler_(handler),
       progress_(progress),
       reportPositions_(reportPositions),
-      buffer_(kBufferSize) {}
+      buffer_(kBufferSize + scan::kPadding) {}
 
 bool WordListWalker::fill() {
     if (atEnd_) {
@@ -99,7 +107,7 @@ bool WordListWalker::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    const std::size_t count = decoder_.decode(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t count = decoder_.decode(buffer_.data() + end_, kBufferSize - end_);
     if (count == 0) {
         atEnd_ = true;
         return false;
@@ -183,7 +191,7 @@ WalkResult WordListWalker::walk() {
     if (!decoder_.status().ok()) {
         return stopped(WalkResult::Kind::Failed, 0);
     }
-    handler_.nameRead(name_);
+    handler_.nameRead(padded(name_));
 
     while (moreThanOneUnitRemains()) {
         const std::uint64_t lineStart = offset_;
@@ -234,8 +242,8 @@ WalkResult WordListWalker::walk() {
             if (tooLong_) {
                 return stopped(WalkResult::Kind::LineTooLong, lineStart);
             }
-            word = word_;
-            translation = translation_;
+            word = padded(word_);
+            translation = padded(translation_);
         }
         if (!decoder_.status().ok()) {
             break;

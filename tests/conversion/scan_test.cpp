@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The byte searches' scalar and vector forms against each other and against the rule, and
 // whole conversions through either form: special bytes on both sides of the 16-byte blocks,
-// characters split between blocks, a field that ends at the end of a page.
+// characters split between blocks, a text whose padding ends at the end of a page.
 
 #include <gtest/gtest.h>
 
@@ -39,21 +39,45 @@ bool stops(Target target, unsigned char c) {
     return false;
 }
 
-// Every byte value at every offset of buffers up to three blocks long, the rest plain.
-TEST(ByteScan, BothFormsStopAtTheFirstByteTheRuleNames) {
-    char buffer[48];
+// A byte that `target` stops at: put in the padding, it must not be found.
+char stopByte(Target target) {
+    return target == Target::Delimiter || target == Target::LineEnd ? '\r' : '&';
+}
+
+// Every form of both searches on `bytes` (`size` of them, padding after), held to `expected`;
+// the copies must hold the bytes before the stop and leave everything past their padding.
+void expectEveryForm(Target target, const char* bytes, std::size_t size, std::size_t expected,
+                     const std::string& where) {
+    ASSERT_EQ(vyx::scan::findScalar(target, bytes, size), expected) << where;
+    ASSERT_EQ(vyx::scan::findVector(target, bytes, size), expected) << where;
+    for (const bool vector : {false, true}) {
+        std::string out(size + 2 * vyx::scan::kPadding, '#');
+        const std::size_t copied =
+            vector ? vyx::scan::copyUntilVector(target, out.data(), bytes, size)
+                   : vyx::scan::copyUntilScalar(target, out.data(), bytes, size);
+        ASSERT_EQ(copied, expected) << where << (vector ? " (vector copy)" : " (scalar copy)");
+        ASSERT_EQ(out.compare(0, copied, bytes, copied), 0) << where;
+        ASSERT_EQ(out.find_first_not_of('#', copied + vyx::scan::kPadding), std::string::npos)
+            << where << ": a copy wrote past its padding";
+    }
+}
+
+// Every byte value at every offset of texts up to three blocks long, the rest plain and the
+// padding full of bytes the search stops at.
+TEST(ByteScan, EveryFormStopsAtTheFirstByteTheRuleNames) {
+    char buffer[48 + vyx::scan::kPadding];
     for (const Target target : kTargets) {
         for (int value = 0; value < 256; ++value) {
-            for (std::size_t size = 1; size <= sizeof buffer; ++size) {
+            for (std::size_t size = 1; size <= 48; ++size) {
                 for (std::size_t at = 0; at < size; ++at) {
                     std::memset(buffer, 'a', size);
+                    std::memset(buffer + size, stopByte(target), vyx::scan::kPadding);
                     buffer[at] = static_cast<char>(value);
                     const std::size_t expected =
                         stops(target, static_cast<unsigned char>(value)) ? at : size;
-                    ASSERT_EQ(vyx::scan::findScalar(target, buffer, size), expected)
-                        << "byte " << value << " at " << at << " of " << size;
-                    ASSERT_EQ(vyx::scan::findVector(target, buffer, size), expected)
-                        << "byte " << value << " at " << at << " of " << size;
+                    expectEveryForm(target, buffer, size, expected,
+                                    "byte " + std::to_string(value) + " at " + std::to_string(at) +
+                                        " of " + std::to_string(size));
                 }
             }
         }
@@ -65,18 +89,18 @@ TEST(ByteScan, HighBytesAndTheirNeighbours) {
     for (const Target target : kTargets) {
         for (int value = 0x80; value < 256; ++value) {
             const bool walking = target == Target::Delimiter || target == Target::LineEnd;
-            std::string bytes(40, static_cast<char>(value));
+            std::string bytes(40 + vyx::scan::kPadding, static_cast<char>(value));
             bytes[33] = walking ? '\n' : '&';
             const std::size_t expected = value == 0xEF && !walking ? 0 : 33;
-            EXPECT_EQ(vyx::scan::findScalar(target, bytes.data(), bytes.size()), expected);
-            EXPECT_EQ(vyx::scan::findVector(target, bytes.data(), bytes.size()), expected);
+            expectEveryForm(target, bytes.data(), 40, expected, "byte " + std::to_string(value));
         }
     }
 }
 
 #ifndef _WIN32
-// A field that ends at the last byte of a page with no page after it: no search reads past.
-TEST(ByteScan, FieldEndingAtAPageBoundary) {
+// A text whose padding ends at the last byte of a page with no page after it: no form reads
+// past the padding, and none takes a stop byte in the padding for one in the text.
+TEST(ByteScan, PaddingEndingAtAPageBoundary) {
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     void* mapping =
         ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -85,15 +109,13 @@ TEST(ByteScan, FieldEndingAtAPageBoundary) {
     ASSERT_EQ(::mprotect(first + page, page, PROT_NONE), 0);
     for (const Target target : kTargets) {
         for (std::size_t size = 0; size <= 40; ++size) {
-            char* const bytes = first + page - size;
+            char* const bytes = first + page - vyx::scan::kPadding - size;
             std::memset(bytes, 'a', size);
-            EXPECT_EQ(vyx::scan::findScalar(target, bytes, size), size);
-            EXPECT_EQ(vyx::scan::findVector(target, bytes, size), size);
+            std::memset(bytes + size, stopByte(target), vyx::scan::kPadding);
+            expectEveryForm(target, bytes, size, size, "plain, " + std::to_string(size));
             if (size != 0) {
-                bytes[size - 1] = '\r';
-                EXPECT_EQ(
-                    vyx::scan::findVector(target, bytes, size),
-                    target == Target::Delimiter || target == Target::LineEnd ? size - 1 : size);
+                bytes[size - 1] = stopByte(target);
+                expectEveryForm(target, bytes, size, size - 1, "last, " + std::to_string(size));
             }
         }
     }
