@@ -98,6 +98,9 @@ public:
         : writer_(writer), target_(std::move(target)) {}
     Status open() override { return writer_.open(target_); }
     Status write(const char* data, std::size_t size) override { return writer_.write(data, size); }
+    Status writeBuffer(std::vector<char>& buffer, std::size_t size) override {
+        return writer_.writeBuffer(buffer, size);
+    }
 
 private:
     platform::AtomicFileWriter& writer_;

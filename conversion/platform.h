@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "status.h"
 
@@ -90,6 +91,11 @@ public:
 
     Status open(const std::string& targetPath);
     Status write(const void* data, std::size_t size);
+    // Writes the first `size` bytes of `buffer` and gives back, in `buffer`, one of the same
+    // size to fill next. On POSIX the writing happens on a thread of its own while the caller
+    // fills the next buffer (a few buffers wait at most); a failed write fails the next call
+    // of writeBuffer() or commit(), and nothing is written after it. Elsewhere it is write().
+    Status writeBuffer(std::vector<char>& buffer, std::size_t size);
     // Flushes to disk, gives the file its final permissions and renames it over the target.
     Status commit();
     // Removes the temporary file; the target is left as it was.
@@ -108,6 +114,12 @@ private:
     std::uint32_t group_ = 0;
     class BackgroundFlush;  // POSIX only
     std::shared_ptr<BackgroundFlush> backgroundFlush_;
+    class WriteBehind;  // POSIX only
+    std::shared_ptr<WriteBehind> writeBehind_;
+    // Writes and asks for a flush when due; an error code, 0 on success.
+    int writeNow(const char* bytes, std::size_t size);
+    // Waits until every buffer handed to writeBuffer() is written; an error code or 0.
+    int finishWriting();
     std::uint64_t written_ = 0;
     std::uint64_t flushedUpTo_ = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fault_hook.h"
 
+#include <mutex>
+
 #ifndef _WIN32
 #include <cstring>
 #endif
@@ -43,8 +45,12 @@ struct Script {
     std::size_t failedAt = ScriptedFault::npos;
 };
 Script script;
+// The card file is written on threads of its own while the word list is read: questions
+// come from several threads at once.
+std::mutex scriptMutex;
 
 int scriptedFault(Operation operation) {
+    const std::lock_guard<std::mutex> lock(scriptMutex);
     script.questions.push_back(operation);
     if (operation != script.failing) {
         return 0;
