@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "byte_scan.h"
 
+#include <cstdint>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define VYX_SCAN_SSE2 1
@@ -29,6 +31,19 @@ bool stopsAt(Target target, unsigned char c) {
 }
 
 #ifdef VYX_SCAN_SSE2
+
+int firstSetBit64(std::uint64_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(mask);
+#else
+    int bit = 0;
+    while ((mask & 1u) == 0) {
+        mask >>= 1;
+        ++bit;
+    }
+    return bit;
+#endif
+}
 
 int firstSetBit(unsigned mask) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -87,6 +102,17 @@ std::size_t findSse2(const char* bytes, std::size_t size) {
 
 template <Target target>
 std::size_t copyUntilSse2(char* out, const char* bytes, std::size_t size) {
+    if (size <= 32) {
+        // Most fields: two blocks, stored whatever they hold, and one test.
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+        const std::uint64_t inside = (std::uint64_t{1} << size) - 1;
+        const std::uint64_t mask =
+            (stopMask<target>(low) | (std::uint64_t{stopMask<target>(high)} << 16)) & inside;
+        return mask == 0 ? size : static_cast<std::size_t>(firstSetBit64(mask));
+    }
     for (std::size_t i = 0; i < size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
@@ -99,9 +125,72 @@ std::size_t copyUntilSse2(char* out, const char* bytes, std::size_t size) {
     return size;
 }
 
+// One bit a byte of the card-line window: TAB, CR or LF in `delimiters`, CR or LF in
+// `lineEnds`.
+void cardLineMasks(const char* bytes, std::uint64_t& delimiters, std::uint64_t& lineEnds) {
+    delimiters = 0;
+    lineEnds = 0;
+    for (int block = 0; block < 4; ++block) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
+        const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        const auto endBits = static_cast<std::uint64_t>(_mm_movemask_epi8(ends));
+        const auto tabBits = static_cast<std::uint64_t>(_mm_movemask_epi8(tab));
+        lineEnds |= endBits << (16 * block);
+        delimiters |= (endBits | tabBits) << (16 * block);
+    }
+}
+
 #endif
 
 }  // namespace
+
+bool findCardLineScalar(const char* bytes, std::size_t size, std::size_t& tab,
+                        std::size_t& lineEnd) {
+    const std::size_t window = size < kCardLineWindow ? size : kCardLineWindow;
+    const std::size_t first = findScalar(Target::Delimiter, bytes, window);
+    if (first == window || bytes[first] != '\t') {
+        return false;
+    }
+    const std::size_t end =
+        first + 1 + findScalar(Target::LineEnd, bytes + first + 1, window - first - 1);
+    if (end == window) {
+        return false;
+    }
+    tab = first;
+    lineEnd = end;
+    return true;
+}
+
+bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
+                        std::size_t& lineEnd) {
+#ifdef VYX_SCAN_SSE2
+    if (size >= kCardLineWindow) {
+        std::uint64_t delimiters;
+        std::uint64_t lineEnds;
+        cardLineMasks(bytes, delimiters, lineEnds);
+        if (delimiters == 0) {
+            return false;
+        }
+        const auto first = static_cast<std::size_t>(firstSetBit64(delimiters));
+        // Line ends after the first delimiter; none when that delimiter is itself one.
+        const std::uint64_t after = lineEnds & ~((std::uint64_t{2} << first) - 1);
+        if (((lineEnds >> first) & 1u) != 0 || after == 0) {
+            return false;
+        }
+        tab = first;
+        lineEnd = static_cast<std::size_t>(firstSetBit64(after));
+        return true;
+    }
+#endif
+    return findCardLineScalar(bytes, size, tab, lineEnd);
+}
+
+bool findCardLine(const char* bytes, std::size_t size, std::size_t& tab, std::size_t& lineEnd) {
+    return scalarOnly ? findCardLineScalar(bytes, size, tab, lineEnd)
+                      : findCardLineVector(bytes, size, tab, lineEnd);
+}
 
 std::size_t findScalar(Target target, const char* bytes, std::size_t size) {
     std::size_t i = 0;

@@ -25,7 +25,7 @@ enum class Target {
 };
 
 // Readable bytes that must follow every text searched.
-inline constexpr std::size_t kPadding = 16;
+inline constexpr std::size_t kPadding = 32;
 
 // The index of the first byte of `bytes` that `target` stops at, or `size`.
 std::size_t find(Target target, const char* bytes, std::size_t size);
@@ -35,12 +35,24 @@ std::size_t find(Target target, const char* bytes, std::size_t size);
 // vector form stores whole blocks, so the bytes after the count are overwritten with junk.
 std::size_t copyUntil(Target target, char* out, const char* bytes, std::size_t size);
 
+// How far findCardLine() looks.
+inline constexpr std::size_t kCardLineWindow = 64;
+
+// A card line within the first kCardLineWindow bytes (and `size`): true when the first TAB,
+// CR or LF there is a TAB and a CR or LF follows it there; `tab` and `lineEnd` are then their
+// indices. One look at a short line instead of a search for each of its ends.
+bool findCardLine(const char* bytes, std::size_t size, std::size_t& tab, std::size_t& lineEnd);
+
 // The two forms of each, for tests that hold them to each other. The vector forms are the
 // scalar ones where the processor has no vector form.
 std::size_t findScalar(Target target, const char* bytes, std::size_t size);
 std::size_t findVector(Target target, const char* bytes, std::size_t size);
 std::size_t copyUntilScalar(Target target, char* out, const char* bytes, std::size_t size);
 std::size_t copyUntilVector(Target target, char* out, const char* bytes, std::size_t size);
+bool findCardLineScalar(const char* bytes, std::size_t size, std::size_t& tab,
+                        std::size_t& lineEnd);
+bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
+                        std::size_t& lineEnd);
 
 // Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
 const char* vectorForm();

@@ -206,10 +206,15 @@ WalkResult WordListWalker::walk() {
         }
         const char* bytes = buffer_.data() + begin_;
         const std::size_t size = end_ - begin_;
-        const std::size_t tab = findDelimiter(bytes, size);
-        const std::size_t lineEnd = tab < size && bytes[tab] == '\t'
-                                        ? tab + 1 + findLineEnd(bytes + tab + 1, size - tab - 1)
-                                        : size;
+        std::size_t tab;
+        std::size_t lineEnd;
+        if (!scan::findCardLine(bytes, size, tab, lineEnd)) {
+            // A longer line, or one that is not a card line.
+            tab = findDelimiter(bytes, size);
+            lineEnd = tab < size && bytes[tab] == '\t'
+                          ? tab + 1 + findLineEnd(bytes + tab + 1, size - tab - 1)
+                          : size;
+        }
         if (lineEnd < size) {
             word = std::string_view(bytes, tab);
             translation = std::string_view(bytes + tab + 1, lineEnd - tab - 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: the byte searches' vector form against their scalar form, for every
-// search and every starting offset within the first block, on any bytes. Small and fast, so
-// that millions of inputs go through in minutes.
+// search (and the card-line look) and every starting offset within the first block, on any
+// bytes. Small and fast, so that millions of inputs go through in minutes.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t vector = vyx::scan::findVector(target, bytes + start, length);
             const std::size_t copied =
                 vyx::scan::copyUntilVector(target, out.data(), bytes + start, length);
+            std::size_t tab[2] = {0, 0};
+            std::size_t lineEnd[2] = {0, 0};
+            const bool line[2] = {
+                vyx::scan::findCardLineScalar(bytes + start, length, tab[0], lineEnd[0]),
+                vyx::scan::findCardLineVector(bytes + start, length, tab[1], lineEnd[1])};
             if (scalar != vector || copied != scalar ||
-                std::memcmp(out.data(), bytes + start, copied) != 0) {
+                std::memcmp(out.data(), bytes + start, copied) != 0 || line[0] != line[1] ||
+                tab[0] != tab[1] || lineEnd[0] != lineEnd[1]) {
                 std::fprintf(stderr, "search %d from %zu: scalar %zu, vector %zu, copy %zu\n",
                              static_cast<int>(target), start, scalar, vector, copied);
                 std::abort();

@@ -97,6 +97,49 @@ TEST(ByteScan, HighBytesAndTheirNeighbours) {
     }
 }
 
+// Two delimiters, of every kind, at every pair of places in and just past the card-line
+// window, the window wholly inside the text or cut short by its end: the vector form finds
+// what the scalar one does, and the scalar one what the rule says.
+TEST(ByteScan, CardLineFormsAgree) {
+    const char kinds[] = {'\t', '\r', '\n'};
+    constexpr std::size_t kSpan = vyx::scan::kCardLineWindow + 2;
+    for (const std::size_t size : {std::size_t{40}, std::size_t{64}, std::size_t{70}}) {
+        std::string text(size + vyx::scan::kPadding, 'x');
+        for (std::size_t first = 0; first < kSpan && first < size; ++first) {
+            for (std::size_t second = first + 1; second < kSpan && second < size; ++second) {
+                for (const char a : kinds) {
+                    for (const char b : kinds) {
+                        std::fill(text.begin(), text.end(), 'x');
+                        text[first] = a;
+                        text[second] = b;
+                        const std::size_t window = std::min(size, vyx::scan::kCardLineWindow);
+                        const bool expected = a == '\t' && b != '\t' && second < window;
+                        std::size_t tab = 99;
+                        std::size_t lineEnd = 99;
+                        std::size_t vectorTab = 99;
+                        std::size_t vectorLineEnd = 99;
+                        const bool scalar =
+                            vyx::scan::findCardLineScalar(text.data(), size, tab, lineEnd);
+                        const bool vector = vyx::scan::findCardLineVector(text.data(), size,
+                                                                          vectorTab, vectorLineEnd);
+                        SCOPED_TRACE(std::to_string(int(a)) + " at " + std::to_string(first) +
+                                     ", " + std::to_string(int(b)) + " at " +
+                                     std::to_string(second) + " of " + std::to_string(size));
+                        ASSERT_EQ(scalar, expected);
+                        ASSERT_EQ(vector, expected);
+                        if (expected) {
+                            ASSERT_EQ(tab, first);
+                            ASSERT_EQ(lineEnd, second);
+                            ASSERT_EQ(vectorTab, first);
+                            ASSERT_EQ(vectorLineEnd, second);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 #ifndef _WIN32
 // A text whose padding ends at the last byte of a page with no page after it: no form reads
 // past the padding, and none takes a stop byte in the padding for one in the text.
