@@ -8,17 +8,23 @@
 #include <string_view>
 
 #include "platform.h"
+#include "scratch_file.h"
 
 namespace vyx {
 
-// Where the word list's bytes come from. A conversion reads them twice (once to learn the
-// encoding and length, once to convert), so a source can start over.
+// Where the word list's bytes come from. A conversion reads them once where the encoding is
+// known from the first bytes, otherwise twice (once to learn the encoding and length, once to
+// convert), so a source can start over; and it tells its state (size, and for a file its
+// times and identity) so that a conversion can tell whether the bytes changed while it read
+// them.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Up to `capacity` bytes; the count, 0 at the end, or -1 with error().
     virtual std::int64_t read(void* buffer, std::size_t capacity) = 0;
     virtual bool rewind() = 0;
+    // The state now; false with error().
+    virtual bool state(platform::FileState& state) = 0;
     virtual std::string error() const = 0;
 };
 
@@ -38,6 +44,11 @@ public:
         offset_ = 0;
         return true;
     }
+    bool state(platform::FileState& state) override {
+        state = platform::FileState{};
+        state.size = bytes_.size();
+        return true;
+    }
     std::string error() const override { return {}; }
 
 private:
@@ -53,10 +64,27 @@ public:
         return file_.read(buffer, capacity);
     }
     bool rewind() override { return file_.rewind(); }
+    bool state(platform::FileState& state) override { return file_.state(state); }
     std::string error() const override { return file_.error(); }
 
 private:
     platform::InputFile& file_;
+};
+
+// Standard input, spooled to a temporary file.
+class ScratchSource final : public ByteSource {
+public:
+    explicit ScratchSource(platform::ScratchFile& file) : file_(file) {}
+
+    std::int64_t read(void* buffer, std::size_t capacity) override {
+        return file_.read(buffer, capacity);
+    }
+    bool rewind() override { return file_.rewind(); }
+    bool state(platform::FileState& state) override { return file_.state(state); }
+    std::string error() const override { return file_.error(); }
+
+private:
+    platform::ScratchFile& file_;
 };
 
 }  // namespace vyx

@@ -17,19 +17,6 @@ namespace vyx {
 
 namespace {
 
-class ScratchSource final : public ByteSource {
-public:
-    explicit ScratchSource(platform::ScratchFile& file) : file_(file) {}
-    std::int64_t read(void* buffer, std::size_t capacity) override {
-        return file_.read(buffer, capacity);
-    }
-    bool rewind() override { return file_.rewind(); }
-    std::string error() const override { return file_.error(); }
-
-private:
-    platform::ScratchFile& file_;
-};
-
 class ScratchSink final : public OutputSink {
 public:
     explicit ScratchSink(platform::ScratchFile& file) : file_(file) {}
@@ -119,11 +106,7 @@ ConversionResult convert(ByteSource& source, const std::string& displayName,
         return result;
     }
     result.report.textLength = info.utf16Length;
-    result.report.readAsAnsiCodePage = info.readAsAnsiCodePage;
-    result.report.validUtf8BeforeInvalid = info.validUtf8BeforeInvalid;
-    result.report.invalidUtf8Line = info.invalidUtf8Line;
-    result.report.invalidUtf8Byte = info.invalidUtf8Byte;
-    result.report.ansiCodePageName = info.ansiCodePageName;
+    static_cast<CodePageFallback&>(result.report) = info.fallback;
     if (progress != nullptr) {
         progress->maximumChanged(info.utf16Length);
     }

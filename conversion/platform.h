@@ -53,6 +53,26 @@ std::size_t decodeAnsiMultiByte(const unsigned char* bytes, std::size_t size, bo
 // The system's own text for an error code (errno on POSIX, GetLastError() on Windows).
 std::string systemErrorText(int code);
 
+// What tells whether a file's content may have changed since an earlier look: its size and,
+// for a file that has a name, when it was last written and changed and which file it is.
+struct FileState {
+    std::uint64_t size = 0;
+    std::uint64_t stamps[6] = {};
+
+    friend bool operator==(const FileState& a, const FileState& b) {
+        if (a.size != b.size) {
+            return false;
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (a.stamps[i] != b.stamps[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    friend bool operator!=(const FileState& a, const FileState& b) { return !(a == b); }
+};
+
 // A word list opened for reading only. The path is UTF-8.
 class InputFile {
 public:
@@ -67,7 +87,9 @@ public:
     std::int64_t read(void* buffer, std::size_t capacity);
     // Starts reading again from the first byte.
     bool rewind();
-    // The message for the last failed read or rewind.
+    // The file's size, times and identity now; false with `error()` when they cannot be had.
+    bool state(FileState& state);
+    // The message for the last failed read, rewind or state().
     const std::string& error() const { return error_; }
 
 private:

@@ -182,6 +182,30 @@ bool InputFile::rewind() {
     return true;
 }
 
+bool InputFile::state(FileState& state) {
+    struct stat status;
+    if (::fstat(descriptor(handle_), &status) != 0) {
+        error_ = systemErrorText(errno);
+        return false;
+    }
+    state = FileState{};
+    state.size = static_cast<std::uint64_t>(status.st_size);
+#if defined(__APPLE__)
+    const struct timespec& modified = status.st_mtimespec;
+    const struct timespec& changed = status.st_ctimespec;
+#else
+    const struct timespec& modified = status.st_mtim;
+    const struct timespec& changed = status.st_ctim;
+#endif
+    state.stamps[0] = static_cast<std::uint64_t>(modified.tv_sec);
+    state.stamps[1] = static_cast<std::uint64_t>(modified.tv_nsec);
+    state.stamps[2] = static_cast<std::uint64_t>(changed.tv_sec);
+    state.stamps[3] = static_cast<std::uint64_t>(changed.tv_nsec);
+    state.stamps[4] = static_cast<std::uint64_t>(status.st_ino);
+    state.stamps[5] = static_cast<std::uint64_t>(status.st_dev);
+    return true;
+}
+
 // --- AtomicFileWriter ----------------------------------------------------------------------
 
 namespace {

@@ -322,6 +322,26 @@ bool InputFile::rewind() {
     return true;
 }
 
+bool InputFile::state(FileState& state) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handleOf(handle_), &information)) {
+        error_ = systemErrorText(static_cast<int>(GetLastError()));
+        return false;
+    }
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    state = FileState{};
+    state.size = join(information.nFileSizeHigh, information.nFileSizeLow);
+    state.stamps[0] =
+        join(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime);
+    state.stamps[1] =
+        join(information.ftCreationTime.dwHighDateTime, information.ftCreationTime.dwLowDateTime);
+    state.stamps[2] = join(information.nFileIndexHigh, information.nFileIndexLow);
+    state.stamps[3] = information.dwVolumeSerialNumber;
+    return true;
+}
+
 // --- AtomicFileWriter ----------------------------------------------------------------------
 
 AtomicFileWriter::~AtomicFileWriter() {

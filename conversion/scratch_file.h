@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform.h"
 #include "status.h"
 
 namespace vyx::platform {
@@ -26,7 +27,9 @@ public:
     std::int64_t read(void* buffer, std::size_t capacity);
     // Starts reading again from the first byte.
     bool rewind();
-    // The system's text for the last failed read or rewind.
+    // The file's size (nothing else can change it: it has no name); false with error().
+    bool state(FileState& state);
+    // The system's text for the last failed read, rewind or state().
     const std::string& error() const { return error_; }
 
 private:

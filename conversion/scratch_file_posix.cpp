@@ -88,4 +88,15 @@ bool ScratchFile::rewind() {
     return true;
 }
 
+bool ScratchFile::state(FileState& state) {
+    struct stat status;
+    if (::fstat(descriptor(handle_), &status) != 0) {
+        error_ = systemErrorText(errno);
+        return false;
+    }
+    state = FileState{};
+    state.size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
 }  // namespace vyx::platform

@@ -97,4 +97,15 @@ bool ScratchFile::rewind() {
     return true;
 }
 
+bool ScratchFile::state(FileState& state) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handleOf(handle_), &size)) {
+        error_ = systemErrorText(static_cast<int>(GetLastError()));
+        return false;
+    }
+    state = FileState{};
+    state.size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
 }  // namespace vyx::platform

@@ -52,166 +52,6 @@ std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t 
 
 namespace {
 
-constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kByteOnes = 0x0101010101010101ULL;
-
-// Checks text made of ASCII and two-byte characters (Latin and Cyrillic), eight bytes at a
-// time and without branches on the bytes themselves. Starts at a character boundary at
-// bytes[i]; stops before the first eight bytes that hold anything else or anything invalid,
-// again at a boundary, having added the UTF-16 units passed to `counted`.
-std::size_t skipAsciiAndTwoByte(const unsigned char* bytes, std::size_t size, std::size_t i,
-                                std::uint64_t& counted) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::uint64_t leadBefore = 0;  // top bit of byte 0 set: the byte before was a lead
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        const std::uint64_t high = word & kTopBits;
-        const std::uint64_t bit6 = (word << 1) & kTopBits;
-        const std::uint64_t bit5 = (word << 2) & kTopBits;
-        const std::uint64_t continuation = high & ~bit6;
-        const std::uint64_t lead = high & bit6 & ~bit5;
-        const std::uint64_t longer = high & bit6 & bit5;
-        // C0 and C1 would be overlong: a lead needs one of its bits 1..4 set.
-        const std::uint64_t leadBitsSet =
-            ((word & (kByteOnes * 0x1E)) + kByteOnes * 0x7F) & kTopBits;
-        if (longer != 0 || (lead & ~leadBitsSet) != 0 ||
-            continuation != ((lead << 8) | leadBefore)) {
-            break;
-        }
-        counted += 8 - (((continuation >> 7) * kByteOnes) >> 56);
-        leadBefore = (lead >> 63) << 7;
-    }
-    if (leadBefore != 0) {
-        // The last lead's continuation lies beyond: back to the boundary before it.
-        --i;
-        --counted;
-    }
-#else
-    (void)bytes;
-    (void)size;
-    (void)counted;
-#endif
-    return i;
-}
-
-}  // namespace
-
-std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid,
-                            std::uint64_t& units) {
-    invalid = false;
-    std::uint64_t counted = 0;
-    std::size_t i = 0;
-    while (i < size) {
-        i = skipAsciiAndTwoByte(bytes, size, i, counted);
-        if (i >= size) {
-            break;
-        }
-        if (bytes[i] < 0x80) {
-            ++i;
-            ++counted;
-            continue;
-        }
-        // The well-formed sequences: the lead byte fixes the length and the range of the
-        // second byte, which rules out overlong forms, surrogates and values past U+10FFFF.
-        const unsigned char first = bytes[i];
-        std::size_t length;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (first >= 0xC2 && first <= 0xDF) {
-            length = 2;
-        } else if (first == 0xE0) {
-            length = 3;
-            low = 0xA0;
-        } else if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF) {
-            length = 3;
-        } else if (first == 0xED) {
-            length = 3;
-            high = 0x9F;
-        } else if (first == 0xF0) {
-            length = 4;
-            low = 0x90;
-        } else if (first >= 0xF1 && first <= 0xF3) {
-            length = 4;
-        } else if (first == 0xF4) {
-            length = 4;
-            high = 0x8F;
-        } else {
-            invalid = true;
-            break;
-        }
-        if (i + 1 >= size) {
-            break;
-        }
-        if (bytes[i + 1] < low || bytes[i + 1] > high) {
-            invalid = true;
-            break;
-        }
-        std::size_t k = 2;
-        for (; k < length && i + k < size; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) {
-                invalid = true;
-                break;
-            }
-        }
-        if (invalid || k < length) {
-            break;
-        }
-        i += length;
-        counted += length == 4 ? 2 : 1;
-    }
-    units += counted;
-    return i;
-}
-
-std::uint64_t utf16Length(const char* utf8, std::size_t size) {
-    // Every byte that is not a continuation byte starts a character of one unit; a four-byte
-    // lead adds the second unit of a surrogate pair.
-    std::uint64_t units = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-    for (std::size_t i = 0; i < size; ++i) {
-        units += static_cast<unsigned>((bytes[i] & 0xC0) != 0x80) +
-                 static_cast<unsigned>(bytes[i] >= 0xF0);
-    }
-    return units;
-}
-
-void ContentChecksum::add(const unsigned char* bytes, std::size_t size) {
-    length_ += size;
-    if (partialLength_ != 0) {
-        const std::size_t count = std::min(size, 8 - partialLength_);
-        std::memcpy(partial_ + partialLength_, bytes, count);
-        partialLength_ += count;
-        bytes += count;
-        size -= count;
-        if (partialLength_ < 8) {
-            return;
-        }
-        std::uint64_t word;
-        std::memcpy(&word, partial_, 8);
-        addWord(word);
-        partialLength_ = 0;
-    }
-    for (; size >= 8; bytes += 8, size -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        addWord(word);
-    }
-    std::memcpy(partial_, bytes, size);
-    partialLength_ = size;
-}
-
-std::uint64_t ContentChecksum::value() const {
-    ContentChecksum last = *this;
-    std::uint64_t word = 0;
-    std::memcpy(&word, partial_, partialLength_);
-    last.addWord(word);
-    last.addWord(length_);
-    return last.sum_ ^ (last.sumOfSums_ * 0x9E3779B97F4A7C15ULL);
-}
-
-namespace {
-
 const AnsiCodePage* ansiCodePageOverride = nullptr;
 
 // The line (from 1) and the byte within it (from 1) of the byte at file offset `offset`; the
@@ -257,9 +97,6 @@ Status locateByte(ByteSource& source, const std::string& displayName, std::size_
 
 // The UTF-16 length of a text in a multi-byte code page, decoded whole.
 Status measureMultiByte(ByteSource& source, const std::string& displayName, TextInfo& info) {
-    if (!source.rewind()) {
-        return readFailure(source, displayName);
-    }
     TextDecoder decoder(source, info, displayName);
     std::vector<char> buffer(kRawChunk);
     std::uint64_t units = 0;
@@ -272,6 +109,23 @@ Status measureMultiByte(ByteSource& source, const std::string& displayName, Text
     }
     info.utf16Length = units;
     return decoder.status();
+}
+
+// Measures UTF-16 and single-byte text by the source's size, which the first pass, having read
+// `bytesSeen` bytes, does not read to the end.
+Status measureBySize(const std::string& displayName, std::uint64_t bytesSeen, TextInfo& info) {
+    info.byteCount = info.state.size;
+    if (bytesSeen > info.byteCount) {
+        return Status::failure(messages::changedWhileReading(displayName));
+    }
+    const std::uint64_t textBytes = info.byteCount - info.markLength;
+    if (textBytes == 0) {
+        return Status::failure(messages::emptyWordList(displayName));
+    }
+    const bool utf16 =
+        info.encoding == Encoding::Utf16LittleEndian || info.encoding == Encoding::Utf16BigEndian;
+    info.utf16Length = utf16 ? textBytes / 2 + textBytes % 2 : textBytes;
+    return {};
 }
 
 }  // namespace
@@ -294,14 +148,15 @@ void setAnsiCodePageForTesting(const AnsiCodePage* codePage) {
 Status inspectText(ByteSource& source, const std::string& displayName, TextEncoding encoding,
                    TextInfo& info) {
     info = TextInfo{};
+    if (!source.state(info.state)) {
+        return readFailure(source, displayName);
+    }
     std::vector<unsigned char> buffer(kRawChunk);
     std::int64_t count = readAtLeast(source, buffer.data(), buffer.size(), 3);
     if (count < 0) {
         return readFailure(source, displayName);
     }
     std::size_t filled = static_cast<std::size_t>(count);
-    ContentChecksum checksum;
-    checksum.add(buffer.data(), filled);
 
     constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
     constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
@@ -326,13 +181,19 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextEncod
                                    "\" is not available");
         }
     }
-    const bool marked = info.markLength != 0;
-    // UTF-8 is required under its mark and when chosen; otherwise it is only tried.
-    const bool strict = marked || encoding == TextEncoding::Utf8;
+    if (info.encoding != Encoding::Utf8) {
+        // Known from the first bytes: the size measures the text, and the converting pass
+        // goes on from the bytes read so far.
+        buffer.resize(filled);
+        info.head = std::move(buffer);
+        return measureBySize(displayName, filled, info);
+    }
 
-    // Checked as UTF-8 while this holds: strict UTF-8 throughout, and text that may be UTF-8
-    // until its first byte that is not valid UTF-8.
-    bool checkingUtf8 = info.encoding == Encoding::Utf8;
+    // UTF-8 is required under its mark and when chosen; otherwise it is only tried, up to the
+    // first byte that is not valid UTF-8.
+    const bool strict = info.markLength != 0 || encoding == TextEncoding::Utf8;
+    ContentChecksum checksum;
+    checksum.add(buffer.data(), filled);
     bool invalidFound = false;
     std::uint64_t invalidOffset = 0;
     std::uint64_t utf8Units = 0;
@@ -341,37 +202,26 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextEncod
     std::uint64_t bufferOffset = 0;       // file offset of buffer[0]
     bool atEnd = false;
     for (;;) {
-        if (checkingUtf8) {
-            bool invalid = false;
-            const std::size_t valid =
-                start + validUtf8Prefix(buffer.data() + start, filled - start, invalid, utf8Units);
-            // A sequence cut off by the end of the text is as invalid as a wrong byte.
-            if (invalid || (atEnd && valid < filled)) {
-                invalidFound = true;
-                invalidOffset = bufferOffset + valid;
-                // Every character of more than one byte takes fewer UTF-16 units than bytes.
-                info.validUtf8BeforeInvalid = utf8Units < invalidOffset - info.markLength;
-                if (strict) {
-                    break;
-                }
-                checkingUtf8 = false;
-            } else {
-                // Keep a sequence cut off by the end of the buffer for the next round.
-                const std::size_t tail = filled - valid;
-                std::memmove(buffer.data(), buffer.data() + valid, tail);
-                bufferOffset += valid;
-                filled = tail;
-                start = 0;
-            }
-        }
-        if (!checkingUtf8) {
-            bufferOffset += filled;
-            filled = 0;
-            start = 0;
+        bool invalid = false;
+        const std::size_t valid =
+            start + validUtf8Prefix(buffer.data() + start, filled - start, invalid, utf8Units);
+        // A sequence cut off by the end of the text is as invalid as a wrong byte.
+        if (invalid || (atEnd && valid < filled)) {
+            invalidFound = true;
+            invalidOffset = bufferOffset + valid;
+            // Every character of more than one byte takes fewer UTF-16 units than bytes.
+            info.fallback.validUtf8BeforeInvalid = utf8Units < invalidOffset - info.markLength;
+            break;
         }
         if (atEnd) {
             break;
         }
+        // Keep a sequence cut off by the end of the buffer for the next round.
+        const std::size_t tail = filled - valid;
+        std::memmove(buffer.data(), buffer.data() + valid, tail);
+        bufferOffset += valid;
+        filled = tail;
+        start = 0;
         count = source.read(buffer.data() + filled, buffer.size() - filled);
         if (count < 0) {
             return readFailure(source, displayName);
@@ -391,41 +241,40 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextEncod
         }
         return Status::failure(messages::invalidUtf8(displayName, line, byte));
     }
-    info.byteCount = total;
+    // The converting pass reads from the start again, and checks what this one read.
+    info.readAgain = true;
+    info.checkedBytes = total;
     info.checksum = checksum.value();
-
-    const std::uint64_t textBytes = info.byteCount - info.markLength;
-    if (textBytes == 0) {
-        return Status::failure(messages::emptyWordList(displayName));
-    }
-    if (invalidFound) {
-        const AnsiCodePage codePage = systemAnsiCodePage();
-        info.readAsAnsiCodePage = true;
-        info.ansiCodePageName = codePage.name;
-        info.highHalf = codePage.highHalf;
-        info.decodeMultiByte = codePage.decodeMultiByte;
-        info.encoding = codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
-        const Status located = locateByte(source, displayName, info.markLength, invalidOffset,
-                                          info.invalidUtf8Line, info.invalidUtf8Byte);
-        if (!located.ok()) {
-            return located;
+    if (!invalidFound) {
+        info.byteCount = total;
+        if (total == info.markLength) {
+            return Status::failure(messages::emptyWordList(displayName));
         }
+        info.utf16Length = utf8Units;
+        // The checksum covers every byte so far; the state must hold from here on.
+        if (!source.state(info.state)) {
+            return readFailure(source, displayName);
+        }
+        return {};
     }
-    switch (info.encoding) {
-        case Encoding::Utf16LittleEndian:
-        case Encoding::Utf16BigEndian:
-            info.utf16Length = textBytes / 2 + textBytes % 2;
-            break;
-        case Encoding::Utf8:
-            info.utf16Length = utf8Units;
-            break;
-        case Encoding::SingleByte:
-            info.utf16Length = textBytes;
-            break;
-        case Encoding::MultiByte:
-            return measureMultiByte(source, displayName, info);
+
+    const AnsiCodePage codePage = systemAnsiCodePage();
+    CodePageFallback& fallback = info.fallback;
+    fallback.readAsAnsiCodePage = true;
+    fallback.ansiCodePageName = codePage.name;
+    info.highHalf = codePage.highHalf;
+    info.decodeMultiByte = codePage.decodeMultiByte;
+    info.encoding = codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
+    const Status located = locateByte(source, displayName, info.markLength, invalidOffset,
+                                      fallback.invalidUtf8Line, fallback.invalidUtf8Byte);
+    if (!located.ok()) {
+        return located;
     }
-    return {};
+    const Status measured = measureBySize(displayName, total, info);
+    if (!measured.ok() || info.encoding == Encoding::SingleByte) {
+        return measured;
+    }
+    return measureMultiByte(source, displayName, info);
 }
 
 TextDecoder::TextDecoder(ByteSource& source, const TextInfo& info, std::string displayName)
@@ -439,55 +288,83 @@ std::size_t TextDecoder::fail(Status status) {
     return 0;
 }
 
-std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
-    if (!started_) {
-        started_ = true;
-        remaining_ = info_.byteCount;
-        if (info_.markLength != 0) {
-            unsigned char mark[3];
-            const std::int64_t count =
-                readAtLeast(source_, mark, info_.markLength, info_.markLength);
-            if (count < 0) {
-                fail(readFailure(source_, displayName_));
-                return -1;
-            }
-            checksum_.add(mark, static_cast<std::size_t>(count));
-            if (static_cast<std::size_t>(count) != info_.markLength) {
-                fail(Status::failure(messages::changedWhileReading(displayName_)));
-                return -1;
-            }
-            remaining_ -= info_.markLength;
-        }
-    }
-    const std::size_t wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(capacity, remaining_));
-    if (wanted == 0) {
-        return finishInput() ? 0 : -1;
-    }
-    const std::int64_t count = source_.read(buffer, wanted);
-    if (count < 0) {
-        fail(readFailure(source_, displayName_));
-        return -1;
-    }
-    if (count == 0) {
-        // Shorter than the first pass saw.
-        fail(Status::failure(messages::changedWhileReading(displayName_)));
-        return -1;
-    }
-    remaining_ -= static_cast<std::uint64_t>(count);
-    checksum_.add(buffer, static_cast<std::size_t>(count));
-    return count;
-}
-
-bool TextDecoder::finishInput() {
-    // The first pass saw exactly these bytes; more, or others, mean the file changed.
-    unsigned char probe;
-    const std::int64_t count = source_.read(&probe, 1);
-    if (count < 0) {
+bool TextDecoder::start() {
+    started_ = true;
+    if (info_.readAgain && !source_.rewind()) {
         fail(readFailure(source_, displayName_));
         return false;
     }
-    if (count > 0 || checksum_.value() != info_.checksum) {
+    // The mark is read and passed over.
+    unsigned char mark[3];
+    std::size_t passed = 0;
+    while (passed < info_.markLength) {
+        const std::int64_t count = readRaw(mark + passed, info_.markLength - passed);
+        if (count <= 0) {
+            return false;
+        }
+        passed += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
+    if (!started_ && !start()) {
+        return -1;
+    }
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(capacity, info_.byteCount - position_));
+    if (wanted == 0) {
+        return finishInput() ? 0 : -1;
+    }
+    std::size_t count = 0;
+    if (headOffset_ < info_.head.size()) {
+        count = std::min(wanted, info_.head.size() - headOffset_);
+        std::memcpy(buffer, info_.head.data() + headOffset_, count);
+        headOffset_ += count;
+    } else {
+        const std::int64_t read = source_.read(buffer, wanted);
+        if (read < 0) {
+            fail(readFailure(source_, displayName_));
+            return -1;
+        }
+        if (read == 0) {
+            // Shorter than the first pass measured.
+            fail(Status::failure(messages::changedWhileReading(displayName_)));
+            return -1;
+        }
+        count = static_cast<std::size_t>(read);
+    }
+    if (!account(buffer, count)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(count);
+}
+
+bool TextDecoder::account(const unsigned char* bytes, std::size_t size) {
+    if (position_ < info_.checkedBytes) {
+        const std::size_t checked =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, info_.checkedBytes - position_));
+        checksum_.add(bytes, checked);
+        if (position_ + checked == info_.checkedBytes && checksum_.value() != info_.checksum) {
+            fail(Status::failure(messages::changedWhileReading(displayName_)));
+            return false;
+        }
+    }
+    position_ += size;
+    return true;
+}
+
+bool TextDecoder::finishInput() {
+    // Every byte measured has been read: more bytes, or a file written since the first
+    // pass looked at it, mean the file changed.
+    unsigned char probe;
+    const std::int64_t count = source_.read(&probe, 1);
+    platform::FileState now;
+    if (count < 0 || !source_.state(now)) {
+        fail(readFailure(source_, displayName_));
+        return false;
+    }
+    if (count > 0 || now != info_.state) {
         fail(Status::failure(messages::changedWhileReading(displayName_)));
         return false;
     }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Turning the word list's bytes into text. Every encoding is decoded to UTF-8, the form the
-// walk and the card file use; lengths are counted in UTF-16 code units, the unit in which the
-// word list's length and reading position are expressed.
+// Turning the word list's bytes into text, in two steps: inspectText() chooses the encoding and
+// measures the text before the first card, and TextDecoder decodes it. Every encoding is
+// decoded to UTF-8, the form the walk and the card file use; lengths are counted in UTF-16
+// code units, the unit in which the word list's length and reading position are expressed.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,11 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "content_checksum.h"
 #include "conversion.h"
+#include "platform.h"
 #include "status.h"
+#include "utf8.h"
 
 namespace vyx {
 
@@ -38,26 +42,6 @@ AnsiCodePage systemAnsiCodePage();
 // Lets the multi-byte path be tried where the system's code page is a single-byte one.
 void setAnsiCodePageForTesting(const AnsiCodePage* codePage);
 
-// A running checksum of the word list's bytes, by which the second pass knows that it read
-// what the first pass saw.
-class ContentChecksum {
-public:
-    void add(const unsigned char* bytes, std::size_t size);
-    std::uint64_t value() const;
-
-private:
-    void addWord(std::uint64_t word) {
-        sum_ += word;
-        sumOfSums_ += sum_;
-    }
-
-    std::uint64_t sum_ = 0;
-    std::uint64_t sumOfSums_ = 0;
-    std::uint64_t length_ = 0;
-    unsigned char partial_[8] = {};
-    std::size_t partialLength_ = 0;
-};
-
 struct TextInfo {
     Encoding encoding = Encoding::Utf8;
     const std::uint16_t* highHalf = nullptr;     // Encoding::SingleByte: bytes 80..FF
@@ -65,33 +49,44 @@ struct TextInfo {
     std::size_t markLength = 0;                  // bytes of the byte-order mark, 0 without one
     std::uint64_t byteCount = 0;                 // all bytes of the word list, the mark included
     std::uint64_t utf16Length = 0;               // UTF-16 code units of the decoded text
-    std::uint64_t checksum = 0;                  // of all its bytes, see ContentChecksum
 
-    // Set when a word list without a mark, read with TextEncoding::Automatic, was not valid
-    // UTF-8 and was read in the ANSI code page: where its first invalid sequence starts (line
-    // from 1, byte of that line from 1, the mark not counted) and the code page's name.
-    bool readAsAnsiCodePage = false;
-    bool validUtf8BeforeInvalid = false;  // see ConversionReport
-    std::uint64_t invalidUtf8Line = 0;
-    std::uint64_t invalidUtf8Byte = 0;
-    std::string ansiCodePageName;
+    // Where the converting pass starts: from `head`, the word list's first bytes as the first
+    // pass read them, and on from where the source stands; or, when the first pass read
+    // further than it kept (`readAgain`), from the source's first byte again.
+    std::vector<unsigned char> head;
+    bool readAgain = false;
+
+    // How the converting pass knows that it reads the bytes the first pass measured: the
+    // checksum (see ContentChecksum) of the first `checkedBytes` bytes, where the first pass
+    // read them too, and the source's state, which must be the same at the end as here.
+    std::uint64_t checkedBytes = 0;
+    std::uint64_t checksum = 0;
+    platform::FileState state;
+
+    CodePageFallback fallback;
 };
 
-// The first pass: reads the whole source once to choose the encoding and to measure the text.
-// A mark decides; without one, `encoding` does, and TextEncoding::Automatic means UTF-8 when
-// every byte is valid UTF-8, otherwise the ANSI code page. Fails on an empty text, on invalid
-// UTF-8 where UTF-8 is required (under the mark, or chosen), and on read errors.
+// The first pass: chooses the encoding and measures the text, reading no further than that
+// takes. A mark decides; without one, `encoding` does, and TextEncoding::Automatic means UTF-8
+// when every byte is valid UTF-8, otherwise the ANSI code page. UTF-16 and a single-byte code
+// page are measured by the source's size: known from the first bytes, or once automatic text
+// has shown its first invalid sequence. UTF-8 is read whole, to count its UTF-16 units. Fails
+// on an empty text, on invalid UTF-8 where UTF-8 is required (under the mark, or chosen), and
+// on read errors.
 Status inspectText(ByteSource& source, const std::string& displayName, TextEncoding encoding,
                    TextInfo& info);
 
-// The second pass: decodes the source, from its first byte, into UTF-8 in caller-sized
-// pieces. Unpaired UTF-16 surrogates and a final odd byte become U+FFFD. A source whose bytes
-// no longer match what inspectText() saw fails with a message saying it changed.
+// The converting pass: decodes the text into UTF-8 in caller-sized pieces, from where
+// inspectText() left the source (see TextInfo). Unpaired UTF-16 surrogates and a final odd
+// byte become U+FFFD. A source that no longer holds what inspectText() measured (other bytes
+// where it checked them, another length, another state at the end) fails with a message
+// saying it changed.
 class TextDecoder {
 public:
     // The smallest capacity decode() accepts.
     static constexpr std::size_t kMinimumCapacity = 16;
 
+    // `info` must outlive the decoder.
     TextDecoder(ByteSource& source, const TextInfo& info, std::string displayName);
 
     // Writes up to `capacity` bytes of UTF-8, always whole characters. Returns the count; 0
@@ -100,7 +95,10 @@ public:
     const Status& status() const { return status_; }
 
 private:
+    bool start();
     std::int64_t readRaw(unsigned char* buffer, std::size_t capacity);
+    // Counts bytes handed on to decoding, and checks those the first pass checked.
+    bool account(const unsigned char* bytes, std::size_t size);
     bool finishInput();
     std::size_t decodeUtf8(char* out, std::size_t capacity);
     std::size_t decodeUtf16(char* out, std::size_t capacity);
@@ -109,12 +107,13 @@ private:
     std::size_t fail(Status status);
 
     ByteSource& source_;
-    TextInfo info_;
+    const TextInfo& info_;
     std::string displayName_;
     Status status_;
     bool started_ = false;
     bool atEnd_ = false;
-    std::uint64_t remaining_ = 0;  // bytes still expected from the source
+    std::uint64_t position_ = 0;  // bytes handed on to decoding, the mark included
+    std::size_t headOffset_ = 0;  // the next byte of info_.head
     ContentChecksum checksum_;
     std::vector<unsigned char> raw_;
     struct AnsiCharacter {
@@ -129,35 +128,5 @@ private:
     std::size_t decodedOffset_ = 0;
     bool inputDone_ = false;
 };
-
-// The UTF-16 length of a piece of valid UTF-8.
-std::uint64_t utf16Length(const char* utf8, std::size_t size);
-
-// Where a piece of UTF-8 stops being valid. Returns the length of its longest prefix of whole
-// valid characters; `invalid` tells whether the byte there starts an invalid sequence (true)
-// or a sequence cut off by the end of the piece (false). Adds the prefix's UTF-16 length to
-// `units`.
-std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& invalid,
-                            std::uint64_t& units);
-
-// Appends the UTF-8 form of a code point.
-inline char* appendUtf8(char* out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        *out++ = static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
-        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
-        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
-        *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return out;
-}
 
 }  // namespace vyx

@@ -308,7 +308,10 @@ Status lineOfOffset(ByteSource& source, const TextInfo& info, const std::string&
     if (!source.rewind()) {
         return Status::failure(messages::cannotRead(displayName, source.error()));
     }
-    TextDecoder decoder(source, info, displayName);
+    TextInfo fromStart = info;
+    fromStart.head.clear();
+    fromStart.readAgain = false;  // rewound just now
+    TextDecoder decoder(source, fromStart, displayName);
     line = lineAtOffset(decoder, offset);
     return {};
 }
@@ -317,9 +320,6 @@ Status lineOfOffset(ByteSource& source, const TextInfo& info, const std::string&
 
 Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
                 WordListHandler& handler, ProgressObserver* progress, ConversionReport& report) {
-    if (!source.rewind()) {
-        return Status::failure(messages::cannotRead(displayName, source.error()));
-    }
     TextDecoder decoder(source, info, displayName);
     WordListWalker walker(decoder, handler, progress, progress != nullptr);
     const WalkResult result = walker.walk();

@@ -81,9 +81,9 @@ private:
 // and a lone LF each end a line. Decodes the text anew from its start.
 std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset);
 
-// Decodes and walks the whole text, from its first byte, into `handler`, and turns what the
-// walk stopped on into the message the user sees. Tells `progress` (when not null) the
-// position after each card and asks it whether to stop. Fills the report's card count and its
+// Decodes and walks the whole text, from where inspectText() left `source`, into `handler`, and
+// turns what the walk stopped on into the message the user sees. Tells `progress` (when not null)
+// the position after each card and asks it whether to stop. Fills the report's card count and its
 // lines without a TAB. A handler that failed stops the walk with success: its own status
 // says why.
 Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
