@@ -14,6 +14,7 @@ struct ProgressCase {
     const char* label;
     std::string wordList;
     Events events;
+    vyx::TextEncoding encoding = vyx::TextEncoding::Automatic;
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* out) {
@@ -24,8 +25,12 @@ class Progress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(Progress, ReportsMaximumPositionsAndZeroAtTheEnd) {
     ProgressLog log;
-    const Converted converted = convert(GetParam().wordList, vyx::SideOrder::Normal, &log);
-    ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
+    const ExactBytes exact(GetParam().wordList);
+    vyx::ConversionOptions options;
+    options.encoding = GetParam().encoding;
+    std::string document;
+    const vyx::ConversionResult result = vyx::convertBytes(exact.view(), options, document, &log);
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_EQ(log.events, GetParam().events);
 }
 
@@ -41,7 +46,26 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{
             "Utf16Units", kMark8 + "И\r\n\xF0\x9F\x98\x80\tя\r\n", {"max 9", "pos 10", "pos 0"}},
         ProgressCase{"Utf16File", utf16(u"Имя\r\nA\tB\r\nx", true), {"max 11", "pos 11", "pos 0"}},
-        ProgressCase{"NameOnly", "N\r\n", {"max 3", "pos 0"}}));
+        ProgressCase{"NameOnly", "N\r\n", {"max 3", "pos 0"}},
+        // Measured by the size where the encoding is known from the first bytes: UTF-16 in
+        // either byte order, by mark or chosen, an odd final byte counting one unit (it
+        // becomes U+FFFD), and a code page, chosen or taken for text that is not UTF-8.
+        ProgressCase{
+            "Utf16BigEndianFile", utf16(u"Имя\r\nA\tB\r\nx", true), {"max 11", "pos 11", "pos 0"}},
+        ProgressCase{
+            "Utf16OddFinalByte", utf16(u"N\r\nA\tB", false) + "x", {"max 7", "pos 8", "pos 0"}},
+        ProgressCase{"Utf16Chosen",
+                     utf16(u"Имя\r\nA\t\U0001F600\r\n", false).substr(2),
+                     {"max 11", "pos 12", "pos 0"},
+                     vyx::TextEncoding::Utf16LittleEndian},
+        ProgressCase{"Windows1251", "\xC8\xEC\xFF\r\nA\t\xC1\r\n", {"max 10", "pos 11", "pos 0"}},
+        ProgressCase{"Utf8BrokenLate",
+                     "\xD0\x98\xD0\xBC\xD1\x8F\r\nA\t\xC1\r\n",
+                     {"max 13", "pos 14", "pos 0"}},
+        ProgressCase{"ChosenCodePage",
+                     "\xE9\xCD\xD1\r\nA\t\xC2\r\n",
+                     {"max 10", "pos 11", "pos 0"},
+                     vyx::TextEncoding::Koi8R}));
 
 TEST(Progress, FailedRunDoesNotReturnToZero) {
     for (const std::string& wordList :

@@ -146,6 +146,8 @@ enum class When {
     FirstPass,           // after the first read, before the end was seen
     SecondPassStart,     // at the first read of the second pass
     SecondPassPastHalf,  // in the second pass, once half the file has been read again
+    PastHalf,            // once half the file has been read, in whichever pass
+    ReadAgain,           // at a read from the start after an earlier read
 };
 
 struct ChangeCase {
@@ -154,6 +156,7 @@ struct ChangeCase {
     When when;
     std::function<void(const std::string& path)> change;
     bool detected;  // false: the change is read whole, as the file is at the end
+    vyx::TextEncoding encoding = vyx::TextEncoding::Automatic;
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) {
@@ -166,6 +169,7 @@ struct Changer {
     std::string path;
     off_t size = 0;
     bool endSeen = false;
+    bool readBefore = false;
     bool done = false;
 };
 Changer changer;
@@ -186,12 +190,19 @@ int changeOnRead(Operation operation) {
         case When::SecondPassPastHalf:
             now = changer.endSeen && offset >= changer.size / 2;
             break;
+        case When::PastHalf:
+            now = offset >= changer.size / 2;
+            break;
+        case When::ReadAgain:
+            now = changer.readBefore && offset == 0;
+            break;
     }
     if (now) {
         changer.row->change(changer.path);
         changer.done = true;
     }
     changer.endSeen = changer.endSeen || offset >= changer.size;
+    changer.readBefore = true;
     return 0;
 }
 
@@ -212,8 +223,56 @@ void overwrite(const std::string& path, off_t offset, std::string_view bytes) {
     ::close(fd);
 }
 
+// Gives a file the times of one saved long ago. The system's clock for file times moves in
+// steps of some milliseconds, and a change made within the step in which the test wrote the
+// file would leave its times as they were; a word list is seldom changed so soon after it
+// was saved.
+void age(const std::string& path) {
+    const struct timespec times[2] = {{1577836800, 0}, {1577836800, 0}};  // 2020-01-01
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 const std::string kSmall = wordList(5);
 const std::string kLarge = wordList(20000);  // about 1 MB: several reads per pass
+
+// kLarge in UTF-16 LE with its mark, and in windows-1251 (ASCII and Cyrillic only).
+std::string largeInUtf16() {
+    std::string out = "\xFF\xFE";
+    const std::string_view text = std::string_view(kLarge).substr(3);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        unsigned unit = byte;
+        if (byte >= 0xC0) {
+            unit = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            i += 2;
+        } else {
+            ++i;
+        }
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
+std::string largeInWindows1251() {
+    std::string out;
+    const std::string_view text = std::string_view(kLarge).substr(3);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0xC0) {
+            const unsigned codePoint =
+                ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            out += static_cast<char>(0xC0 + (codePoint - 0x410));  // А..я
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+const std::string kLargeUtf16 = largeInUtf16();
+const std::string kLarge1251 = largeInWindows1251();
 
 class ChangingWordList : public ::testing::TestWithParam<ChangeCase> {};
 
@@ -223,13 +282,16 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
     const std::string source = dir / "w.txt";
     const std::string target = dir / "w.vyx";
     writeFile(source, c.words);
+    age(source);
     writeFile(target, kOldCardFile);
     changer = Changer{&c, source, sizeOf(source)};
+    vyx::ConversionOptions options;
+    options.encoding = c.encoding;
 
     vyx::ConversionResult result;
     {
         const HookScope hook(changeOnRead);
-        result = vyx::convertFile(source, SideOrder::Normal);
+        result = vyx::convertFile(source, options);
     }
 
     ASSERT_TRUE(changer.done) << "the moment for the change never came";
@@ -238,7 +300,9 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
         EXPECT_EQ(readFile(target), kOldCardFile);
     } else {
         ASSERT_TRUE(result.status.ok()) << result.status.message();
-        EXPECT_EQ(readFile(target), cardFileFor(readFile(source)));
+        std::string expected;
+        vyx::convertBytes(readFile(source), options, expected);
+        EXPECT_EQ(readFile(target), expected);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
 }
@@ -263,7 +327,36 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xFF\xFE"); }, true},
         // A file that grows while the first pass reads it is read as it is at the end.
         ChangeCase{"GrowsDuringTheFirstPass", kSmall, When::FirstPass,
-                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, false}));
+                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, false},
+        // Read in one pass, measured by the size: UTF-16 by its mark, a code page chosen
+        // for a list without a mark, and windows-1251 found by its first bytes that are not
+        // UTF-8 (whose first bytes are read twice).
+        ChangeCase{"Utf16Grows", kLargeUtf16, When::PastHalf,
+                   [](const std::string& p) { append(p, std::string("x\0", 2)); }, true},
+        ChangeCase{"Utf16Shrinks", kLargeUtf16, When::PastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) * 3 / 4); }, true},
+        ChangeCase{"Utf16RewrittenAhead", kLargeUtf16, When::PastHalf,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, std::string("y\0", 2)); },
+                   true},
+        ChangeCase{"Utf16RewrittenBehind", kLargeUtf16, When::PastHalf,
+                   [](const std::string& p) { overwrite(p, 10, std::string("y\0", 2)); }, true},
+        ChangeCase{"ChosenCodePageGrows", kLarge1251, When::PastHalf,
+                   [](const std::string& p) { append(p, "\xC0\tx\r\n"); }, true,
+                   vyx::TextEncoding::Windows1251},
+        ChangeCase{"ChosenCodePageShrinks", kLarge1251, When::PastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) - 1); }, true,
+                   vyx::TextEncoding::Windows1251},
+        ChangeCase{"ChosenCodePageRewrittenAhead", kLarge1251, When::PastHalf,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xC0"); }, true,
+                   vyx::TextEncoding::Windows1251},
+        ChangeCase{"Windows1251Grows", kLarge1251, When::PastHalf,
+                   [](const std::string& p) { append(p, "\xC0\tx\r\n"); }, true},
+        ChangeCase{"Windows1251Shrinks", kLarge1251, When::PastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) / 2 + 3); }, true},
+        ChangeCase{"Windows1251RewrittenAhead", kLarge1251, When::PastHalf,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xC0"); }, true},
+        ChangeCase{"Windows1251RewrittenWhereFirstRead", kLarge1251, When::ReadAgain,
+                   [](const std::string& p) { overwrite(p, 40, "\xC0"); }, true}));
 
 // --- A line longer than the reader will hold ----------------------------------------------
 
