@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Word lists the reader has to survive: paths that are not regular files, files that change
-// between the two passes of a conversion, a line too long to hold, and endless standard
-// input to vyxconv. Each ends with a message, and nothing is written.
+// while a conversion reads them (between its two passes, or during its only one), a line too
+// long to hold, and endless standard input to vyxconv. Each ends with a message, and nothing
+// is written.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "No such device or address"}));
 
-// --- Files that change between the passes --------------------------------------------------
+// --- Files that change while they are read -------------------------------------------------
 
 // Where the conversion's own descriptor for `path` stands, or -1 when it has none open.
 off_t readingOffset(const std::string& path) {
