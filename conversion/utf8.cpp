@@ -59,32 +59,21 @@ std::size_t skipAsciiAndTwoByte(const unsigned char* bytes, std::size_t size, st
 
 #ifdef VYX_UTF8_SSE2
 
-unsigned bitCount(unsigned mask) {
-#if defined(__GNUC__) || defined(__clang__)
-    return static_cast<unsigned>(__builtin_popcount(mask));
-#else
-    unsigned count = 0;
-    for (; mask != 0; mask &= mask - 1) {
-        ++count;
-    }
-    return count;
-#endif
-}
-
 // skipAsciiAndTwoByte, 16 bytes at a time: the same test with one bit a byte, taken from the
 // bytes' top bits (after shifting each 16-bit lane left by one and two, bits 6 and 5).
 std::size_t skipAsciiAndTwoByteVector(const unsigned char* bytes, std::size_t size, std::size_t i,
                                       std::uint64_t& counted) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i leadValueBits = _mm_set1_epi8(0x1E);
+    const __m128i topTwoBits = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i continuationBits = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i continuations = zero;  // continuation bytes passed, in two 64-bit sums
+    const std::size_t start = i;
     unsigned leadBefore = 0;  // bit 0 set: the byte before was a lead
     for (; i + 16 <= size; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
-        if ((high | leadBefore) == 0) {
-            counted += 16;
-            continue;
-        }
         const unsigned bit6 = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(block, 1)));
         const unsigned bit5 = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(block, 2)));
         const unsigned continuation = high & ~bit6;
@@ -93,13 +82,19 @@ std::size_t skipAsciiAndTwoByteVector(const unsigned char* bytes, std::size_t si
         // C0 and C1 would be overlong: a lead needs one of its bits 1..4 set.
         const unsigned leadBitsClear = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, leadValueBits), zero)));
-        if (longer != 0 || (lead & leadBitsClear) != 0 ||
-            continuation != (((lead << 1) | leadBefore) & 0xFFFFu)) {
+        if ((longer | (lead & leadBitsClear) |
+             (continuation ^ (((lead << 1) | leadBefore) & 0xFFFFu))) != 0) {
             break;
         }
-        counted += 16 - bitCount(continuation);
+        const __m128i isContinuation =
+            _mm_cmpeq_epi8(_mm_and_si128(block, topTwoBits), continuationBits);
+        continuations =
+            _mm_add_epi64(continuations, _mm_sad_epu8(_mm_and_si128(isContinuation, one), zero));
         leadBefore = lead >> 15;
     }
+    alignas(16) std::uint64_t sums[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), continuations);
+    counted += (i - start) - sums[0] - sums[1];
     if (leadBefore != 0) {
         // The last lead's continuation lies beyond: back to the boundary before it.
         --i;
