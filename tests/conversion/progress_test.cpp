@@ -24,6 +24,13 @@ void PrintTo(const ProgressCase& c, std::ostream* out) {
 class Progress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(Progress, ReportsMaximumPositionsAndZeroAtTheEnd) {
+    // Text that is not UTF-8 counts a unit a byte in any single-byte code page.
+    if (vyx::platform::ansiCodePageHighHalf() == nullptr &&
+        GetParam().encoding == vyx::TextEncoding::Automatic &&
+        readInAnotherCodePage(GetParam().wordList)) {
+        GTEST_SKIP() << "read in the system's multi-byte code page, "
+                     << vyx::platform::ansiCodePageName();
+    }
     ProgressLog log;
     const ExactBytes exact(GetParam().wordList);
     vyx::ConversionOptions options;
