@@ -48,10 +48,6 @@ std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t 
     return static_cast<std::int64_t>(filled);
 }
 
-}  // namespace
-
-namespace {
-
 const AnsiCodePage* ansiCodePageOverride = nullptr;
 
 // The line (from 1) and the byte within it (from 1) of the byte at file offset `offset`; the
@@ -602,10 +598,6 @@ std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
     }
     return static_cast<std::size_t>(cursor - out);
 }
-
-}  // namespace vyx
-
-namespace vyx {
 
 std::size_t TextDecoder::decodeMultiByte(char* out, std::size_t capacity) {
     // The system decodes whole characters, keeping a character cut off by the end of the
