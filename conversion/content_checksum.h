@@ -8,22 +8,21 @@ namespace vyx {
 
 // A running checksum of the word list's bytes, by which a pass that reads bytes again knows
 // that they are the ones an earlier pass saw. Any split of the same bytes into pieces gives
-// the same value.
+// the same value. Each 16-byte block is taken as two 64-bit words, one to each of two lanes
+// that keep a sum and a sum of sums (so that bytes moved to another place count too): two
+// chains of additions that do not wait for each other.
 class ContentChecksum {
 public:
     void add(const unsigned char* bytes, std::size_t size);
     std::uint64_t value() const;
 
 private:
-    void addWord(std::uint64_t word) {
-        sum_ += word;
-        sumOfSums_ += sum_;
-    }
+    void addBlock(const unsigned char* block);
 
-    std::uint64_t sum_ = 0;
-    std::uint64_t sumOfSums_ = 0;
+    std::uint64_t sum_[2] = {};
+    std::uint64_t sumOfSums_[2] = {};
     std::uint64_t length_ = 0;
-    unsigned char partial_[8] = {};
+    unsigned char partial_[16] = {};
     std::size_t partialLength_ = 0;
 };
 
