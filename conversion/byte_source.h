@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
     // The state now; false with error().
     virtual bool state(platform::FileState& state) = 0;
     virtual std::string error() const = 0;
+    // A second reader of the same bytes, from the first one, with a position of its own, that
+    // another thread may use while this one reads; null where the source has none.
+    virtual std::unique_ptr<ByteSource> secondReader() { return nullptr; }
 };
 
 class MemorySource final : public ByteSource {
@@ -66,10 +70,44 @@ public:
     bool rewind() override { return file_.rewind(); }
     bool state(platform::FileState& state) override { return file_.state(state); }
     std::string error() const override { return file_.error(); }
+#ifndef _WIN32
+    std::unique_ptr<ByteSource> secondReader() override;
+#endif
 
 private:
     platform::InputFile& file_;
 };
+
+#ifndef _WIN32
+// The second reader of a file: reads at positions of its own through the same descriptor.
+class SecondFileReader final : public ByteSource {
+public:
+    explicit SecondFileReader(const platform::InputFile& file) : file_(file) {}
+
+    std::int64_t read(void* buffer, std::size_t capacity) override {
+        const std::int64_t count = file_.readAt(offset_, buffer, capacity, error_);
+        if (count > 0) {
+            offset_ += static_cast<std::uint64_t>(count);
+        }
+        return count;
+    }
+    bool rewind() override {
+        offset_ = 0;
+        return true;
+    }
+    bool state(platform::FileState& state) override { return file_.stateNow(state, error_); }
+    std::string error() const override { return error_; }
+
+private:
+    const platform::InputFile& file_;
+    std::uint64_t offset_ = 0;
+    std::string error_;
+};
+
+inline std::unique_ptr<ByteSource> FileSource::secondReader() {
+    return std::make_unique<SecondFileReader>(file_);
+}
+#endif
 
 // Standard input, spooled to a temporary file.
 class ScratchSource final : public ByteSource {

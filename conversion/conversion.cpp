@@ -3,11 +3,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "byte_source.h"
 #include "card_document.h"
 #include "file_messages.h"
+#include "measuring_thread.h"
 #include "platform.h"
 #include "scratch_file.h"
 #include "text_decoding.h"
@@ -94,17 +97,12 @@ private:
     std::string target_;
 };
 
-// The run: measures the text, opens the sink, then decodes and walks the text into the card
-// document written to the sink.
-ConversionResult convert(ByteSource& source, const std::string& displayName,
-                         const ConversionOptions& options, ProgressObserver* progress,
-                         OutputSink& sink) {
+// Converts text that its first pass has measured: tells the maximum, opens the sink, then
+// decodes and walks the text into the card document written to the sink.
+ConversionResult convertMeasured(ByteSource& source, const TextInfo& info,
+                                 const std::string& displayName, const ConversionOptions& options,
+                                 ProgressObserver* progress, OutputSink& sink) {
     ConversionResult result;
-    TextInfo info;
-    result.status = inspectText(source, displayName, options.encoding, info);
-    if (!result.status.ok()) {
-        return result;
-    }
     result.report.textLength = info.utf16Length;
     static_cast<CodePageFallback&>(result.report) = info.fallback;
     if (progress != nullptr) {
@@ -122,6 +120,133 @@ ConversionResult convert(ByteSource& source, const std::string& displayName,
         result.status = builder.finish();
     }
     return result;
+}
+
+// Builds the card document of text converted as UTF-8 before its measuring pass has ended,
+// and gives up as soon as that pass has shown the conversion to be in vain.
+class UnlessRefuted final : public WordListHandler {
+public:
+    UnlessRefuted(CardDocumentBuilder& builder, const MeasuringThread& measuring)
+        : builder_(builder), measuring_(measuring) {}
+    void nameRead(std::string_view name) override { builder_.nameRead(name); }
+    void cardRead(std::string_view word, std::string_view translation) override {
+        builder_.cardRead(word, translation);
+    }
+    bool failed() const override { return builder_.failed() || measuring_.refuted(); }
+
+private:
+    CardDocumentBuilder& builder_;
+    const MeasuringThread& measuring_;
+};
+
+// Passes the progress of such a conversion on, the maximum first: at the first position it
+// waits for the measuring pass, and stops the walk if that pass did not confirm UTF-8.
+class MaximumFirst final : public ProgressObserver {
+public:
+    MaximumFirst(ProgressObserver& observer, MeasuringThread& measuring)
+        : observer_(observer), measuring_(measuring) {}
+    void positionChanged(std::uint64_t position) override {
+        if (measured()) {
+            observer_.positionChanged(position);
+        }
+    }
+    bool cancelRequested() const override { return !measured() || observer_.cancelRequested(); }
+    // Waits for the measuring pass, once; whether it confirmed UTF-8, the maximum then told.
+    bool measured() const {
+        if (!waited_) {
+            waited_ = true;
+            confirmed_ = measuring_.wait().ok() && !measuring_.refuted();
+            if (confirmed_) {
+                observer_.maximumChanged(measuring_.info().utf16Length);
+            }
+        }
+        return confirmed_;
+    }
+
+private:
+    ProgressObserver& observer_;
+    MeasuringThread& measuring_;
+    mutable bool waited_ = false;
+    mutable bool confirmed_ = false;
+};
+
+// Text that reads as UTF-8 from its first bytes still needs its first pass: to count its
+// UTF-16 units and, without a mark, to be sure it is UTF-8 throughout. Here that pass runs on
+// a second reader on a thread of its own while this one converts, so that the card file is
+// being written meanwhile. Its outcome decides at the end: its failure is the run's, text that
+// turned out not to be UTF-8 is converted again in the code page, and otherwise both passes
+// must have read the same bytes.
+ConversionResult convertWhileMeasuring(ByteSource& source, std::unique_ptr<ByteSource> second,
+                                       const TextInfo& unmeasured, const std::string& displayName,
+                                       const ConversionOptions& options, ProgressObserver* progress,
+                                       OutputSink& sink) {
+    MeasuringThread measuring(std::move(second), displayName, options.encoding);
+    ConversionResult result;
+    result.status = sink.open();
+    if (result.status.ok()) {
+        CardDocumentBuilder builder(sink, options.order);
+        UnlessRefuted handler(builder, measuring);
+        std::optional<MaximumFirst> reporter;
+        if (progress != nullptr) {
+            reporter.emplace(*progress, measuring);
+        }
+        std::uint64_t checksum = 0;
+        result.status =
+            walkText(source, unmeasured, displayName, handler,
+                     reporter.has_value() ? &*reporter : nullptr, result.report, &checksum);
+        if (!measuring.wait().ok()) {
+            return {measuring.wait(), {}};
+        }
+        const TextInfo& info = measuring.info();
+        if (info.encoding == Encoding::Utf8) {
+            result.report.textLength = info.utf16Length;
+            if (reporter.has_value()) {
+                reporter->measured();  // the maximum, where no card told it yet
+            }
+            if (!builder.status().ok()) {
+                result.status = builder.status();
+            } else if (result.status.ok()) {
+                if (checksum != info.checksum || info.byteCount != unmeasured.byteCount) {
+                    result.status = Status::failure(messages::changedWhileReading(displayName));
+                } else {
+                    result.status = builder.finish();
+                }
+            }
+            return result;
+        }
+    } else if (!measuring.wait().ok()) {
+        return {measuring.wait(), {}};  // the word list's fault comes first
+    } else if (measuring.info().encoding == Encoding::Utf8) {
+        return result;
+    }
+    // Not UTF-8 after all: over again, as the measuring pass read it.
+    return convertMeasured(source, measuring.info(), displayName, options, progress, sink);
+}
+
+// The run: the first pass over the text, then the conversion.
+ConversionResult convert(ByteSource& source, const std::string& displayName,
+                         const ConversionOptions& options, ProgressObserver* progress,
+                         OutputSink& sink) {
+    std::unique_ptr<ByteSource> second =
+        measuringAlongside() ? source.secondReader() : std::unique_ptr<ByteSource>();
+    if (second != nullptr) {
+        TextInfo unmeasured;
+        bool utf8 = false;
+        const Status begun = beginUtf8(source, displayName, options.encoding, unmeasured, utf8);
+        if (!begun.ok()) {
+            return {begun, {}};
+        }
+        if (utf8) {
+            return convertWhileMeasuring(source, std::move(second), unmeasured, displayName,
+                                         options, progress, sink);
+        }
+    }
+    TextInfo info;
+    const Status inspected = inspectText(source, displayName, options.encoding, info);
+    if (!inspected.ok()) {
+        return {inspected, {}};
+    }
+    return convertMeasured(source, info, displayName, options, progress, sink);
 }
 
 }  // namespace

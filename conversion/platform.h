@@ -92,6 +92,16 @@ public:
     // The message for the last failed read, rewind or state().
     const std::string& error() const { return error_; }
 
+#ifndef _WIN32
+    // For a second reader on another thread, beside read() on this one: reads up to
+    // `capacity` bytes from `offset` without moving the position read() reads from, and tells
+    // the state, each without touching error(). -1 or false with the error's message in
+    // `message`.
+    std::int64_t readAt(std::uint64_t offset, void* buffer, std::size_t capacity,
+                        std::string& message) const;
+    bool stateNow(FileState& state, std::string& message) const;
+#endif
+
 private:
     std::string path_;
     std::string error_;

@@ -174,6 +174,22 @@ std::int64_t InputFile::read(void* buffer, std::size_t capacity) {
     return -1;
 }
 
+std::int64_t InputFile::readAt(std::uint64_t offset, void* buffer, std::size_t capacity,
+                               std::string& message) const {
+    int code = injectedFault(Operation::ReadInput);
+    if (code == 0) {
+        const ssize_t count = retryOnInterrupt([&] {
+            return ::pread(descriptor(handle_), buffer, capacity, static_cast<off_t>(offset));
+        });
+        if (count >= 0) {
+            return count;
+        }
+        code = errno;
+    }
+    message = systemErrorText(code);
+    return -1;
+}
+
 bool InputFile::rewind() {
     if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
         error_ = systemErrorText(errno);
@@ -183,9 +199,13 @@ bool InputFile::rewind() {
 }
 
 bool InputFile::state(FileState& state) {
+    return stateNow(state, error_);
+}
+
+bool InputFile::stateNow(FileState& state, std::string& message) const {
     struct stat status;
     if (::fstat(descriptor(handle_), &status) != 0) {
-        error_ = systemErrorText(errno);
+        message = systemErrorText(errno);
         return false;
     }
     state = FileState{};

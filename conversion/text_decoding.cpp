@@ -273,6 +273,41 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextEncod
     return measureMultiByte(source, displayName, info);
 }
 
+Status beginUtf8(ByteSource& source, const std::string& displayName, TextEncoding encoding,
+                 TextInfo& info, bool& utf8) {
+    info = TextInfo{};
+    utf8 = false;
+    if (encoding != TextEncoding::Automatic && encoding != TextEncoding::Utf8) {
+        return {};
+    }
+    unsigned char first[3];
+    if (!source.state(info.state)) {
+        return readFailure(source, displayName);
+    }
+    const std::int64_t count = readAtLeast(source, first, sizeof first, sizeof first);
+    if (count < 0) {
+        return readFailure(source, displayName);
+    }
+    const auto filled = static_cast<std::size_t>(count);
+    constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
+    constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
+    if (startsWith(first, filled, kUtf8Mark, 3)) {
+        info.markLength = 3;
+    } else if (startsWith(first, filled, kLittleEndianMark, 2) ||
+               startsWith(first, filled, kBigEndianMark, 2)) {
+        if (!source.rewind()) {
+            return readFailure(source, displayName);
+        }
+        return {};
+    }
+    utf8 = true;
+    info.encoding = Encoding::Utf8;
+    info.head.assign(first, first + filled);
+    info.byteCount = info.state.size;
+    info.checksumAll = true;
+    return {};
+}
+
 TextDecoder::TextDecoder(ByteSource& source, const TextInfo& info, std::string displayName)
     : source_(source), info_(info), displayName_(std::move(displayName)) {}
 
@@ -337,7 +372,9 @@ std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
 }
 
 bool TextDecoder::account(const unsigned char* bytes, std::size_t size) {
-    if (position_ < info_.checkedBytes) {
+    if (info_.checksumAll) {
+        checksum_.add(bytes, size);
+    } else if (position_ < info_.checkedBytes) {
         const std::size_t checked =
             static_cast<std::size_t>(std::min<std::uint64_t>(size, info_.checkedBytes - position_));
         checksum_.add(bytes, checked);

@@ -64,6 +64,11 @@ struct TextInfo {
     platform::FileState state;
 
     CodePageFallback fallback;
+
+    // Set for text converted as UTF-8 before the first pass has measured it (see
+    // beginUtf8()): the converting pass then checksums every byte, for the caller to hold
+    // against the first pass's checksum, and checks nothing itself but the state at the end.
+    bool checksumAll = false;
 };
 
 // The first pass: chooses the encoding and measures the text, reading no further than that
@@ -75,6 +80,15 @@ struct TextInfo {
 // on read errors.
 Status inspectText(ByteSource& source, const std::string& displayName, TextEncoding encoding,
                    TextInfo& info);
+
+// Whether the word list reads as UTF-8 from its first bytes on: its UTF-8 mark, or no mark and
+// `encoding` automatic or UTF-8. If so, `info` is set for converting it as UTF-8 at once, from
+// where the source stands (the first bytes kept in `info.head`), while inspectText() measures
+// it elsewhere: its length is the source's size now and it is checksummed whole (see
+// TextInfo::checksumAll). Otherwise the source is rewound for inspectText(). Fails only on
+// read errors.
+Status beginUtf8(ByteSource& source, const std::string& displayName, TextEncoding encoding,
+                 TextInfo& info, bool& utf8);
 
 // The converting pass: decodes the text into UTF-8 in caller-sized pieces, from where
 // inspectText() left the source (see TextInfo). Unpaired UTF-16 surrogates and a final odd
@@ -93,6 +107,8 @@ public:
     // at the end of the text or on failure (then status() says which).
     std::size_t decode(char* out, std::size_t capacity);
     const Status& status() const { return status_; }
+    // The checksum of every byte read, where TextInfo::checksumAll asks for it.
+    std::uint64_t checksum() const { return checksum_.value(); }
 
 private:
     bool start();

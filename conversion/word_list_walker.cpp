@@ -319,10 +319,14 @@ Status lineOfOffset(ByteSource& source, const TextInfo& info, const std::string&
 }  // namespace
 
 Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
-                WordListHandler& handler, ProgressObserver* progress, ConversionReport& report) {
+                WordListHandler& handler, ProgressObserver* progress, ConversionReport& report,
+                std::uint64_t* checksum) {
     TextDecoder decoder(source, info, displayName);
     WordListWalker walker(decoder, handler, progress, progress != nullptr);
     const WalkResult result = walker.walk();
+    if (checksum != nullptr) {
+        *checksum = decoder.checksum();
+    }
     report.cardCount = result.cardCount;
     switch (result.kind) {
         case WalkResult::Kind::Finished:

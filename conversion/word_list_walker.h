@@ -85,8 +85,10 @@ std::uint64_t lineAtOffset(TextDecoder& decoder, std::uint64_t offset);
 // turns what the walk stopped on into the message the user sees. Tells `progress` (when not null)
 // the position after each card and asks it whether to stop. Fills the report's card count and its
 // lines without a TAB. A handler that failed stops the walk with success: its own status
-// says why.
+// says why. Where TextInfo::checksumAll asks for it, `checksum` receives the checksum of every
+// byte read.
 Status walkText(ByteSource& source, const TextInfo& info, const std::string& displayName,
-                WordListHandler& handler, ProgressObserver* progress, ConversionReport& report);
+                WordListHandler& handler, ProgressObserver* progress, ConversionReport& report,
+                std::uint64_t* checksum = nullptr);
 
 }  // namespace vyx

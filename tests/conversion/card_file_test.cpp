@@ -328,5 +328,60 @@ TEST_F(CardFile, CancelledRunKeepsThePreviousCardFile) {
     EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "pos 0"), 0);
 }
 
+// --- A word list converted while a second reader measures it -------------------------------
+
+// UTF-8 is converted while a second thread measures it; what is found late (text that is not
+// UTF-8 after all, invalid UTF-8 under a mark) must give what reading in turn gives: the
+// same card file or message, the same report and progress, the previous card file otherwise.
+struct AlongsideCase {
+    const char* label;
+    std::string words;
+};
+
+void PrintTo(const AlongsideCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class MeasuredAlongside : public CardFile, public ::testing::WithParamInterface<AlongsideCase> {};
+
+TEST_P(MeasuredAlongside, GivesWhatReadingInTurnGives) {
+    const std::string source = put("w.txt", GetParam().words);
+    const std::string target = put("w.vyx", kOldCardFile);
+    std::string expected;
+    ProgressLog expectedProgress;
+    const vyx::ConversionResult inMemory =
+        vyx::convertBytes(GetParam().words, SideOrder::Normal, expected, &expectedProgress, source);
+    ProgressLog progress;
+
+    const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal, &progress);
+
+    EXPECT_EQ(result.status.message(), inMemory.status.message());
+    EXPECT_EQ(readFile(target), inMemory.status.ok() ? expected : kOldCardFile);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+    EXPECT_EQ(progress.events, expectedProgress.events);
+    EXPECT_EQ(result.report.textLength, inMemory.report.textLength);
+    EXPECT_EQ(result.report.cardCount, inMemory.report.cardCount);
+    EXPECT_EQ(result.report.readAsAnsiCodePage, inMemory.report.readAsAnsiCodePage);
+    EXPECT_EQ(result.report.invalidUtf8Line, inMemory.report.invalidUtf8Line);
+    EXPECT_EQ(result.report.invalidUtf8Byte, inMemory.report.invalidUtf8Byte);
+}
+
+std::string withoutMark(const std::string& words) {
+    return words.substr(kMark8.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Late, MeasuredAlongside,
+    ::testing::Values(
+        AlongsideCase{"Utf8WithMark", wordList(30000)},
+        AlongsideCase{"Utf8WithoutMark", withoutMark(wordList(30000))},
+        // About 1.5 MB of UTF-8, then a byte that is not: read in the code page instead.
+        AlongsideCase{"InvalidAtTheEndWithoutMark",
+                      withoutMark(wordList(30000)) + "\xC0\xE0\tx\r\n"},
+        AlongsideCase{"InvalidAtTheEndUnderTheMark", wordList(30000) + "\xC0\xE0\tx\r\n"},
+        AlongsideCase{"MissingTabAtTheEnd", wordList(30000) + "no tab\r\n"},
+        AlongsideCase{"NameOnly", kMark8 + "Name\r\n"}, AlongsideCase{"MarkOnly", kMark8}),
+    [](const ::testing::TestParamInfo<AlongsideCase>& info) { return info.param.label; });
+
 }  // namespace
 }  // namespace vyxtest

@@ -15,10 +15,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "card_files.h"
 #include "fault_hook.h"
+#include "measuring_thread.h"
 #include "platform.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
@@ -149,6 +152,9 @@ enum class When {
     SecondPassPastHalf,  // in the second pass, once half the file has been read again
     PastHalf,            // once half the file has been read, in whichever pass
     ReadAgain,           // at a read from the start after an earlier read
+    // UTF-8 measured on a thread of its own while it is converted:
+    Measuring,           // at a read of the measuring thread
+    ConvertingPastHalf,  // on the converting thread, once half the file has been read
 };
 
 struct ChangeCase {
@@ -158,6 +164,7 @@ struct ChangeCase {
     std::function<void(const std::string& path)> change;
     bool detected;  // false: the change is read whole, as the file is at the end
     vyx::TextEncoding encoding = vyx::TextEncoding::Automatic;
+    bool alongside = false;  // UTF-8 measured alongside its conversion, or first
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) {
@@ -172,13 +179,17 @@ struct Changer {
     bool endSeen = false;
     bool readBefore = false;
     bool done = false;
+    std::thread::id converting;  // the thread that converts; a second one measures
 };
 Changer changer;
+std::mutex changerMutex;  // the measuring thread asks too
 
 int changeOnRead(Operation operation) {
+    const std::lock_guard<std::mutex> lock(changerMutex);
     if (operation != Operation::ReadInput || changer.done) {
         return 0;
     }
+    const bool converting = std::this_thread::get_id() == changer.converting;
     const off_t offset = readingOffset(changer.path);
     bool now = false;
     switch (changer.row->when) {
@@ -196,6 +207,12 @@ int changeOnRead(Operation operation) {
             break;
         case When::ReadAgain:
             now = changer.readBefore && offset == 0;
+            break;
+        case When::Measuring:
+            now = !converting;
+            break;
+        case When::ConvertingPastHalf:
+            now = converting && offset >= changer.size / 2;
             break;
     }
     if (now) {
@@ -285,7 +302,8 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
     writeFile(source, c.words);
     age(source);
     writeFile(target, kOldCardFile);
-    changer = Changer{&c, source, sizeOf(source)};
+    changer = Changer{&c, source, sizeOf(source), false, false, false, std::this_thread::get_id()};
+    vyx::setMeasuringAlongsideForTesting(c.alongside);
     vyx::ConversionOptions options;
     options.encoding = c.encoding;
 
@@ -294,10 +312,18 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
         const HookScope hook(changeOnRead);
         result = vyx::convertFile(source, options);
     }
+    vyx::setMeasuringAlongsideForTesting(true);
 
     ASSERT_TRUE(changer.done) << "the moment for the change never came";
     if (c.detected) {
-        EXPECT_EQ(result.status.message(), changed(source));
+        // Measured alongside, the measuring pass may read the changed bytes first, and then
+        // knows them only as text that is not UTF-8: a change caught either way.
+        const bool seenAsInvalid =
+            c.alongside &&
+            result.status.message().rfind("\"" + source + "\" is not valid UTF-8", 0) == 0;
+        if (!seenAsInvalid) {
+            EXPECT_EQ(result.status.message(), changed(source));
+        }
         EXPECT_EQ(readFile(target), kOldCardFile);
     } else {
         ASSERT_TRUE(result.status.ok()) << result.status.message();
@@ -357,7 +383,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Windows1251RewrittenAhead", kLarge1251, When::PastHalf,
                    [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xC0"); }, true},
         ChangeCase{"Windows1251RewrittenWhereFirstRead", kLarge1251, When::ReadAgain,
-                   [](const std::string& p) { overwrite(p, 40, "\xC0"); }, true}));
+                   [](const std::string& p) { overwrite(p, 40, "\xC0"); }, true},
+        // UTF-8 measured on a thread of its own while the conversion reads it: a change
+        // seen by either reader is caught, before or after the other one reads there.
+        ChangeCase{"AlongsideGrowsWhileMeasured", kLarge, When::Measuring,
+                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, true,
+                   vyx::TextEncoding::Automatic, true},
+        ChangeCase{"AlongsideRewrittenWhileMeasured", kLarge, When::Measuring,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "xy"); }, true,
+                   vyx::TextEncoding::Automatic, true},
+        ChangeCase{"AlongsideGrowsWhileConverting", kLarge, When::ConvertingPastHalf,
+                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, true,
+                   vyx::TextEncoding::Automatic, true},
+        ChangeCase{"AlongsideShrinksWhileConverting", kLarge, When::ConvertingPastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) * 3 / 4); }, true,
+                   vyx::TextEncoding::Automatic, true},
+        ChangeCase{"AlongsideTurnsInvalidWhileConverting", kLarge, When::ConvertingPastHalf,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xFF\xFE"); }, true,
+                   vyx::TextEncoding::Automatic, true},
+        ChangeCase{"AlongsideRewrittenBehindWhileConverting", kLarge, When::ConvertingPastHalf,
+                   [](const std::string& p) { overwrite(p, 40, "y"); }, true,
+                   vyx::TextEncoding::Automatic, true}));
 
 // --- A line longer than the reader will hold ----------------------------------------------
 
