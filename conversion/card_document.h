@@ -19,8 +19,9 @@ namespace vyx {
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
-    // Called once before the first write.
-    virtual Status open() { return {}; }
+    // Called before the first write; called again, it starts the output over, dropping what
+    // was written (a conversion that turned out to read the text wrongly starts over).
+    virtual Status open() = 0;
     virtual Status write(const char* data, std::size_t size) = 0;
     // Writes the first `size` bytes of `buffer`. A sink may keep the buffer and give back
     // another of the same size in its place, to be filled while it writes this one.
@@ -31,7 +32,11 @@ public:
 
 class StringSink final : public OutputSink {
 public:
-    explicit StringSink(std::string& out) : out_(out) {}
+    explicit StringSink(std::string& out) : out_(out), start_(out.size()) {}
+    Status open() override {
+        out_.resize(start_);
+        return {};
+    }
     Status write(const char* data, std::size_t size) override {
         out_.append(data, size);
         return {};
@@ -39,6 +44,7 @@ public:
 
 private:
     std::string& out_;
+    std::size_t start_;  // what the string held before
 };
 
 class CardDocumentBuilder final : public WordListHandler {

@@ -23,13 +23,19 @@ public:
     // In TMPDIR (POSIX) or the user's temporary directory (Windows).
     Status create();
     Status write(const void* data, std::size_t size);
+    // Empties the file; the next write goes to its first byte.
+    Status clear();
     // Reads up to `capacity` bytes; the count, 0 at the end, or -1 with error().
     std::int64_t read(void* buffer, std::size_t capacity);
     // Starts reading again from the first byte.
     bool rewind();
     // The file's size (nothing else can change it: it has no name); false with error().
     bool state(FileState& state);
-    // The system's text for the last failed read, rewind or state().
+    // Writes the whole file, from its first byte, to standard output inside the system
+    // where it can (Linux), without a copy through this process. False with error() when it
+    // failed, or with `unsupported` set and nothing written where it cannot.
+    bool sendToStandardOutput(bool& unsupported);
+    // The system's text for the last failed read, rewind, state() or send.
     const std::string& error() const { return error_; }
 
 private:

@@ -78,6 +78,15 @@ Status ScratchFile::write(const void* data, std::size_t size) {
     return {};
 }
 
+Status ScratchFile::clear() {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handleOf(handle_), start, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handleOf(handle_))) {
+        return failure("write", static_cast<int>(GetLastError()));
+    }
+    return {};
+}
+
 std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
     DWORD count = 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
@@ -106,6 +115,11 @@ bool ScratchFile::state(FileState& state) {
     state = FileState{};
     state.size = static_cast<std::uint64_t>(size.QuadPart);
     return true;
+}
+
+bool ScratchFile::sendToStandardOutput(bool& unsupported) {
+    unsupported = true;  // copied through the program
+    return false;
 }
 
 }  // namespace vyx::platform

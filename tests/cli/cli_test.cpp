@@ -234,6 +234,32 @@ TEST_F(VyxconvTest, FailingStandardInputWritesNothingToStandardOutput) {
 }
 
 #ifndef _WIN32
+// Standard input as a regular file is read in place, through a pipe it is copied aside first:
+// either way the card file is the file's, also for a list that shows only late that it is
+// not UTF-8 (converted as UTF-8 at first, then again in the code page).
+TEST_F(VyxconvTest, StandardInputFromAFileOrAPipeGivesTheCardFile) {
+    std::string late = "Name\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        late += "слово " + std::to_string(i) + "\tword\r\n";
+    }
+    late += "\xC0\xE0\tx\r\n";
+    for (const auto& [name, words] : {std::pair<std::string, std::string>{"late", late},
+                                      {"utf8", late.substr(0, late.size() - 6)}}) {
+        SCOPED_TRACE(name);
+        write(name + ".txt", words);
+        ASSERT_EQ(run(name + ".txt").exitCode, 0);
+        const std::string program = "'" + vyxconvPath() + "'";
+        const std::string shell = "cd '" + dir_.path() + "' && " + program + " - <" + name +
+                                  ".txt >file.out 2>/dev/null && cat " + name + ".txt | " +
+                                  program + " - >pipe.out 2>/dev/null";
+        ASSERT_EQ(std::system(shell.c_str()), 0);
+        EXPECT_TRUE(read("file.out") == read(name + ".vyx"));
+        EXPECT_TRUE(read("pipe.out") == read(name + ".vyx"));
+    }
+}
+#endif
+
+#ifndef _WIN32
 // A word list far larger than the memory vyxconv may use: read through a temporary file, it
 // converts as the file would, and a failure at its very end still leaves standard output
 // empty. The limit is set by a shell's ulimit.
