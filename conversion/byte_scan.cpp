@@ -32,22 +32,10 @@ bool stopsAt(Target target, unsigned char c) {
 
 #ifdef VYX_SCAN_SSE2
 
-int firstSetBit64(std::uint64_t mask) {
+// The index of the lowest set bit of a mask that is not 0.
+int firstSetBit(std::uint64_t mask) {
 #if defined(__GNUC__) || defined(__clang__)
     return __builtin_ctzll(mask);
-#else
-    int bit = 0;
-    while ((mask & 1u) == 0) {
-        mask >>= 1;
-        ++bit;
-    }
-    return bit;
-#endif
-}
-
-int firstSetBit(unsigned mask) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_ctz(mask);
 #else
     int bit = 0;
     while ((mask & 1u) == 0) {
@@ -111,7 +99,7 @@ std::size_t copyUntilSse2(char* out, const char* bytes, std::size_t size) {
         const std::uint64_t inside = (std::uint64_t{1} << size) - 1;
         const std::uint64_t mask =
             (stopMask<target>(low) | (std::uint64_t{stopMask<target>(high)} << 16)) & inside;
-        return mask == 0 ? size : static_cast<std::size_t>(firstSetBit64(mask));
+        return mask == 0 ? size : static_cast<std::size_t>(firstSetBit(mask));
     }
     for (std::size_t i = 0; i < size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
@@ -173,14 +161,14 @@ bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
         if (delimiters == 0) {
             return false;
         }
-        const auto first = static_cast<std::size_t>(firstSetBit64(delimiters));
+        const auto first = static_cast<std::size_t>(firstSetBit(delimiters));
         // Line ends after the first delimiter; none when that delimiter is itself one.
         const std::uint64_t after = lineEnds & ~((std::uint64_t{2} << first) - 1);
         if (((lineEnds >> first) & 1u) != 0 || after == 0) {
             return false;
         }
         tab = first;
-        lineEnd = static_cast<std::size_t>(firstSetBit64(after));
+        lineEnd = static_cast<std::size_t>(firstSetBit(after));
         return true;
     }
 #endif
