@@ -57,17 +57,6 @@ Status spoolStandardInput(platform::ScratchFile& file) {
 
 // Copies `file` from its start to standard output.
 Status copyToStandardOutput(platform::ScratchFile& file) {
-    if (std::fflush(stdout) != 0) {
-        return Status::failure(
-            messages::cannotWriteStandardOutput(platform::systemErrorText(errno)));
-    }
-    bool unsupported = false;
-    if (file.sendToStandardOutput(unsupported)) {
-        return {};
-    }
-    if (!unsupported) {
-        return Status::failure(messages::cannotWriteStandardOutput(file.error()));
-    }
     std::vector<char> chunk(kCopyChunk);
     if (!file.rewind()) {
         return Status::failure(messages::cannotWriteStandardOutput(file.error()));
@@ -329,29 +318,21 @@ ConversionResult convertBytes(std::string_view wordList, const ConversionOptions
 ConversionResult convertStandardInput(const ConversionOptions& options, ProgressObserver* progress,
                                       const std::string& displayName) {
     ConversionResult result;
-    // A regular file is read in place, as a word list named on the command line is; anything
-    // else is copied aside first, since the word list is read more than once.
-    platform::InputFile file;
-    platform::ScratchFile spooled;
-    std::unique_ptr<ByteSource> source;
-    if (file.openStandardInput()) {
-        source = std::make_unique<FileSource>(file);
-    } else {
-        result.status = spooled.create();
-        if (result.status.ok()) {
-            result.status = spoolStandardInput(spooled);
-        }
-        source = std::make_unique<ScratchSource>(spooled);
-    }
+    platform::ScratchFile input;
     platform::ScratchFile output;
+    result.status = input.create();
+    if (result.status.ok()) {
+        result.status = spoolStandardInput(input);
+    }
     if (result.status.ok()) {
         result.status = output.create();
     }
     if (!result.status.ok()) {
         return result;
     }
+    ScratchSource source(input);
     ScratchSink sink(output);
-    result = convert(*source, displayName, options, progress, sink);
+    result = convert(source, displayName, options, progress, sink);
     if (result.status.ok()) {
         result.status = copyToStandardOutput(output);
     }

@@ -83,10 +83,6 @@ public:
 
     // Fails with the messages the user is shown for an unreadable word list.
     Status open(const std::string& path);
-    // Reads standard input itself where it is a regular file read from its first byte
-    // (`vyxconv - <words.txt`), which need not be copied aside first; false, and nothing
-    // changed, otherwise.
-    bool openStandardInput();
     // Reads up to `capacity` bytes; returns the count, 0 at the end, or -1 with `error()`.
     std::int64_t read(void* buffer, std::size_t capacity);
     // Starts reading again from the first byte.

@@ -160,21 +160,6 @@ Status InputFile::open(const std::string& path) {
     return {};
 }
 
-bool InputFile::openStandardInput() {
-    struct stat status;
-    if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode) ||
-        ::lseek(STDIN_FILENO, 0, SEEK_CUR) != 0) {
-        return false;
-    }
-    const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (fd < 0) {
-        return false;
-    }
-    path_ = "-";
-    handle_ = fd;
-    return true;
-}
-
 std::int64_t InputFile::read(void* buffer, std::size_t capacity) {
     int code = injectedFault(Operation::ReadInput);
     if (code == 0) {

@@ -261,10 +261,6 @@ InputFile::~InputFile() {
     }
 }
 
-bool InputFile::openStandardInput() {
-    return false;  // standard input is spooled
-}
-
 Status InputFile::open(const std::string& path) {
     path_ = path;
     if (path.empty()) {

@@ -31,11 +31,7 @@ public:
     bool rewind();
     // The file's size (nothing else can change it: it has no name); false with error().
     bool state(FileState& state);
-    // Writes the whole file, from its first byte, to standard output inside the system
-    // where it can (Linux), without a copy through this process. False with error() when it
-    // failed, or with `unsupported` set and nothing written where it cannot.
-    bool sendToStandardOutput(bool& unsupported);
-    // The system's text for the last failed read, rewind, state() or send.
+    // The system's text for the last failed read, rewind or state().
     const std::string& error() const { return error_; }
 
 private:

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
-#ifdef __linux__
-#include <sys/sendfile.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -109,40 +105,6 @@ bool ScratchFile::state(FileState& state) {
     state = FileState{};
     state.size = static_cast<std::uint64_t>(status.st_size);
     return true;
-}
-
-bool ScratchFile::sendToStandardOutput(bool& unsupported) {
-    unsupported = false;
-#ifdef __linux__
-    FileState now;
-    if (!state(now)) {
-        return false;
-    }
-    off_t offset = 0;
-    bool first = true;
-    while (static_cast<std::uint64_t>(offset) < now.size) {
-        const std::uint64_t left = now.size - static_cast<std::uint64_t>(offset);
-        const ssize_t count = ::sendfile(
-            STDOUT_FILENO, descriptor(handle_), &offset,
-            static_cast<std::size_t>(std::min<std::uint64_t>(left, std::uint64_t{1} << 30)));
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0 && first && (errno == EINVAL || errno == ENOSYS || errno == EAGAIN)) {
-            unsupported = true;  // an output sendfile cannot write to: the caller copies
-            return false;
-        }
-        if (count <= 0) {
-            error_ = systemErrorText(count < 0 ? errno : EIO);
-            return false;
-        }
-        first = false;
-    }
-    return true;
-#else
-    unsupported = true;
-    return false;
-#endif
 }
 
 }  // namespace vyx::platform

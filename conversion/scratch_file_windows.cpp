@@ -117,9 +117,4 @@ bool ScratchFile::state(FileState& state) {
     return true;
 }
 
-bool ScratchFile::sendToStandardOutput(bool& unsupported) {
-    unsupported = true;  // copied through the program
-    return false;
-}
-
 }  // namespace vyx::platform

@@ -234,9 +234,9 @@ TEST_F(VyxconvTest, FailingStandardInputWritesNothingToStandardOutput) {
 }
 
 #ifndef _WIN32
-// Standard input as a regular file is read in place, through a pipe it is copied aside first:
-// either way the card file is the file's, also for a list that shows only late that it is
-// not UTF-8 (converted as UTF-8 at first, then again in the code page).
+// Standard input, redirected from a file or through a pipe, gives the file's card file, also
+// for a list that shows only late that it is not UTF-8 (where a file named on the command
+// line is converted as UTF-8 at first, then again in the code page).
 TEST_F(VyxconvTest, StandardInputFromAFileOrAPipeGivesTheCardFile) {
     std::string late = "Name\r\n";
     for (int i = 0; i < 40000; ++i) {
