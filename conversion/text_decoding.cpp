@@ -27,6 +27,26 @@ bool startsWith(const unsigned char* bytes, std::size_t size, const unsigned cha
     return size >= markSize && std::memcmp(bytes, mark, markSize) == 0;
 }
 
+// The byte-order mark the text starts with: its length (0 without one) and, with one, the
+// encoding it names in `encoding`.
+std::size_t markAt(const unsigned char* bytes, std::size_t size, Encoding& encoding) {
+    constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
+    constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
+    if (startsWith(bytes, size, kUtf8Mark, 3)) {
+        encoding = Encoding::Utf8;
+        return 3;
+    }
+    if (startsWith(bytes, size, kLittleEndianMark, 2)) {
+        encoding = Encoding::Utf16LittleEndian;
+        return 2;
+    }
+    if (startsWith(bytes, size, kBigEndianMark, 2)) {
+        encoding = Encoding::Utf16BigEndian;
+        return 2;
+    }
+    return 0;
+}
+
 Status readFailure(const ByteSource& source, const std::string& displayName) {
     return Status::failure(messages::cannotRead(displayName, source.error()));
 }
@@ -154,17 +174,9 @@ Status inspectText(ByteSource& source, const std::string& displayName, TextEncod
     }
     std::size_t filled = static_cast<std::size_t>(count);
 
-    constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
-    constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
-    if (startsWith(buffer.data(), filled, kUtf8Mark, 3)) {
-        info.encoding = Encoding::Utf8;
-        info.markLength = 3;
-    } else if (startsWith(buffer.data(), filled, kLittleEndianMark, 2)) {
-        info.encoding = Encoding::Utf16LittleEndian;
-        info.markLength = 2;
-    } else if (startsWith(buffer.data(), filled, kBigEndianMark, 2)) {
-        info.encoding = Encoding::Utf16BigEndian;
-        info.markLength = 2;
+    info.markLength = markAt(buffer.data(), filled, info.encoding);
+    if (info.markLength != 0) {
+        // A mark decides.
     } else if (encoding == TextEncoding::Utf16LittleEndian) {
         info.encoding = Encoding::Utf16LittleEndian;
     } else if (encoding == TextEncoding::Utf16BigEndian) {
@@ -289,19 +301,16 @@ Status beginUtf8(ByteSource& source, const std::string& displayName, TextEncodin
         return readFailure(source, displayName);
     }
     const auto filled = static_cast<std::size_t>(count);
-    constexpr unsigned char kLittleEndianMark[] = {0xFF, 0xFE};
-    constexpr unsigned char kBigEndianMark[] = {0xFE, 0xFF};
-    if (startsWith(first, filled, kUtf8Mark, 3)) {
-        info.markLength = 3;
-    } else if (startsWith(first, filled, kLittleEndianMark, 2) ||
-               startsWith(first, filled, kBigEndianMark, 2)) {
+    info.encoding = Encoding::Utf8;
+    info.markLength = markAt(first, filled, info.encoding);
+    if (info.encoding != Encoding::Utf8) {
+        // UTF-16 by its mark: for inspectText(), from the start.
         if (!source.rewind()) {
             return readFailure(source, displayName);
         }
         return {};
     }
     utf8 = true;
-    info.encoding = Encoding::Utf8;
     info.head.assign(first, first + filled);
     info.byteCount = info.state.size;
     info.checksumAll = true;

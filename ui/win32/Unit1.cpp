@@ -236,6 +236,18 @@ LRESULT CALLBACK imageProcedure(HWND image, UINT message, WPARAM wParam, LPARAM 
 
 std::vector<std::unique_ptr<LabelStyle>> labelStyles;
 
+// The process's current directory.
+std::wstring currentDirectory() {
+    std::wstring current(MAX_PATH, L'\0');
+    DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+    if (length >= current.size()) {
+        current.resize(length);
+        length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+    }
+    current.resize(length);
+    return current;
+}
+
 }  // namespace
 
 // --- The form ------------------------------------------------------------------------------
@@ -513,14 +525,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::FormCreate() {
     // Both lists start at the process's current directory.
-    std::wstring current(MAX_PATH, L'\0');
-    DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
-    if (length >= current.size()) {
-        current.resize(length);
-        length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
-    }
-    current.resize(length);
-    directory_ = current;
+    directory_ = currentDirectory();
     fillDirectoryList();
     fillFileList(directory_);
     ShowWindow(DirectoryListBox1, SW_SHOW);
@@ -674,14 +679,7 @@ bool TForm1::openDirectory(const std::wstring& directory) {
         showError("Cannot open directory \"" + narrow(directory) + "\". " + message);
         return false;
     }
-    std::wstring current(MAX_PATH, L'\0');
-    DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
-    if (length >= current.size()) {
-        current.resize(length);
-        length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
-    }
-    current.resize(length);
-    directory_ = current;
+    directory_ = currentDirectory();
     fillDirectoryList();
     DirectoryListBox1Change();
     return true;
