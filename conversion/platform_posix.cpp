@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "fault_injection.h"
 #include "file_messages.h"
 #include "platform.h"
 #include "temporary_name.h"
@@ -19,13 +20,6 @@
 namespace vyx::platform {
 
 namespace {
-
-FaultHook faultHook = nullptr;
-
-// Asks the fault hook about an operation; a non-zero answer is the error to fail with.
-int injectedFault(Operation operation) {
-    return faultHook != nullptr ? faultHook(operation) : 0;
-}
 
 template <typename Call>
 auto retryOnInterrupt(Call call) {
@@ -73,10 +67,6 @@ int descriptor(std::intptr_t handle) {
 }
 
 }  // namespace
-
-void setFaultHook(FaultHook hook) {
-    faultHook = hook;
-}
 
 std::string systemErrorText(int code) {
     char buffer[256];

@@ -7,6 +7,7 @@
 #include <array>
 #include <limits>
 
+#include "fault_injection.h"
 #include "file_messages.h"
 #include "platform.h"
 #include "temporary_name.h"
@@ -16,12 +17,6 @@
 namespace vyx::platform {
 
 namespace {
-
-FaultHook faultHook = nullptr;
-
-int injectedFault(Operation operation) {
-    return faultHook != nullptr ? faultHook(operation) : 0;
-}
 
 using vyx::narrow;
 using vyx::widen;
@@ -109,10 +104,6 @@ HANDLE handleOf(std::intptr_t handle) {
 constexpr std::intptr_t kNoHandle = -1;
 
 }  // namespace
-
-void setFaultHook(FaultHook hook) {
-    faultHook = hook;
-}
 
 std::string systemErrorText(int code) {
     wchar_t* text = nullptr;
