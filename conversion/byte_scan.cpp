@@ -12,7 +12,7 @@ namespace vyx::scan {
 
 namespace {
 
-bool scalarOnly = false;
+FormsForTesting formsInUse = FormsForTesting::Fastest;
 
 bool stopsAt(Target target, unsigned char c) {
     switch (target) {
@@ -176,8 +176,8 @@ bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
 }
 
 bool findCardLine(const char* bytes, std::size_t size, std::size_t& tab, std::size_t& lineEnd) {
-    return scalarOnly ? findCardLineScalar(bytes, size, tab, lineEnd)
-                      : findCardLineVector(bytes, size, tab, lineEnd);
+    return scalarOnlyForTesting() ? findCardLineScalar(bytes, size, tab, lineEnd)
+                                  : findCardLineVector(bytes, size, tab, lineEnd);
 }
 
 std::size_t findScalar(Target target, const char* bytes, std::size_t size) {
@@ -215,8 +215,8 @@ std::size_t copyUntilVector(Target target, char* out, const char* bytes, std::si
 }
 
 std::size_t copyUntil(Target target, char* out, const char* bytes, std::size_t size) {
-    return scalarOnly ? copyUntilScalar(target, out, bytes, size)
-                      : copyUntilVector(target, out, bytes, size);
+    return scalarOnlyForTesting() ? copyUntilScalar(target, out, bytes, size)
+                                  : copyUntilVector(target, out, bytes, size);
 }
 
 std::size_t findVector(Target target, const char* bytes, std::size_t size) {
@@ -238,15 +238,20 @@ std::size_t findVector(Target target, const char* bytes, std::size_t size) {
 }
 
 std::size_t find(Target target, const char* bytes, std::size_t size) {
-    return scalarOnly ? findScalar(target, bytes, size) : findVector(target, bytes, size);
+    return scalarOnlyForTesting() ? findScalar(target, bytes, size)
+                                  : findVector(target, bytes, size);
 }
 
-void useScalarForTesting(bool scalar) {
-    scalarOnly = scalar;
+void useFormsForTesting(FormsForTesting forms) {
+    formsInUse = forms;
+}
+
+FormsForTesting formsForTesting() {
+    return formsInUse;
 }
 
 bool scalarOnlyForTesting() {
-    return scalarOnly;
+    return formsInUse == FormsForTesting::Scalar;
 }
 
 const char* vectorForm() {

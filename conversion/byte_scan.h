@@ -57,10 +57,16 @@ bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
 // Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
 const char* vectorForm();
 
-// Test seam: makes find() and the UTF-16 decoder use their scalar forms (true) or the fastest
-// ones (false), so that whole conversions can be held to each other. Not thread-safe to
-// change while converting.
-void useScalarForTesting(bool scalar);
+// Test seam: which forms find(), UTF-8 validation and the block decoders use, so that whole
+// conversions through each can be held to each other. Not thread-safe to change while
+// converting.
+enum class FormsForTesting {
+    Fastest,   // the fastest the processor has (the default)
+    Sse2Only,  // vector forms, but none chosen at run time beyond SSE2
+    Scalar     // the portable forms only
+};
+void useFormsForTesting(FormsForTesting forms);
+FormsForTesting formsForTesting();
 
 // Whether the seam above asks for the scalar forms.
 bool scalarOnlyForTesting();

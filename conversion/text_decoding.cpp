@@ -8,11 +8,7 @@
 #include "code_pages.h"
 #include "file_messages.h"
 #include "platform.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VYX_DECODE_SSE2 1
-#endif
+#include "vector_decoding.h"
 
 namespace vyx {
 
@@ -477,7 +473,7 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
     const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 4) / 3 * 2);
     raw_.resize(kRawChunk + 2);
     const bool littleEndian = info_.encoding == Encoding::Utf16LittleEndian;
-    [[maybe_unused]] const bool vector = !scan::scalarOnlyForTesting();
+    const vector_decoding::Form form = vector_decoding::formInUse();
     for (;;) {
         std::memcpy(raw_.data(), carry_, carryLength_);
         const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
@@ -505,59 +501,12 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
         unsigned pending = pendingHighSurrogate_;
         std::size_t i = 0;
         while (i < whole) {
-#ifdef VYX_DECODE_SSE2
-            // Eight units at a time while they are all below U+0800: ASCII (one byte each) and
-            // two-byte characters (as Cyrillic is). A block with a three-byte character or a
-            // surrogate goes through the loop below, one unit at a time.
-            if (vector && pending == 0 && whole - i >= 16) {
-                __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + i));
-                if (!littleEndian) {
-                    units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
-                }
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i aboveAscii = _mm_and_si128(units, _mm_set1_epi16(-0x80));
-                const int asciiLanes = _mm_movemask_epi8(_mm_cmpeq_epi16(aboveAscii, zero));
-                if (asciiLanes == 0xFFFF) {
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(cursor),
-                                     _mm_packus_epi16(units, units));
-                    cursor += 8;
-                    i += 16;
-                    continue;
-                }
-                const __m128i aboveTwoBytes = _mm_and_si128(units, _mm_set1_epi16(-0x800));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(aboveTwoBytes, zero)) == 0xFFFF) {
-                    // 110xxxxx 10xxxxxx: the lead byte in each lane's low half, the
-                    // continuation byte in its high half, as they are stored.
-                    const __m128i lead =
-                        _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
-                    const __m128i trail =
-                        _mm_slli_epi16(_mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)),
-                                                    _mm_set1_epi16(0x80)),
-                                       8);
-                    const __m128i twoBytes = _mm_or_si128(lead, trail);
-                    if (asciiLanes == 0) {
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(cursor), twoBytes);
-                        cursor += 16;
-                    } else {
-                        // Latin and Cyrillic mixed: each lane's one or two bytes in turn.
-                        const __m128i asciiMask = _mm_cmpeq_epi16(aboveAscii, zero);
-                        alignas(16) std::uint16_t forms[8];
-                        _mm_store_si128(reinterpret_cast<__m128i*>(forms),
-                                        _mm_or_si128(_mm_and_si128(asciiMask, units),
-                                                     _mm_andnot_si128(asciiMask, twoBytes)));
-                        for (int lane = 0; lane < 8; ++lane) {
-                            std::memcpy(cursor, &forms[lane], 2);
-                            cursor += 2 - ((asciiLanes >> (2 * lane)) & 1);
-                        }
-                    }
-                    i += 16;
-                    continue;
-                }
+            // Whole blocks in a vector form while it has one for them; then one block (or
+            // the rest) unit by unit.
+            if (form != vector_decoding::Form::None && pending == 0) {
+                i += vector_decoding::utf16Blocks(form, raw + i, whole - i, littleEndian, cursor);
             }
             const std::size_t blockEnd = std::min(whole, i + 16);
-#else
-            const std::size_t blockEnd = whole;
-#endif
             for (; i < blockEnd; i += 2) {
                 const unsigned unit =
                     littleEndian ? (raw[i] | (raw[i + 1] << 8)) : ((raw[i] << 8) | raw[i + 1]);
@@ -624,6 +573,7 @@ std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
             std::memcpy(entry.bytes, bytes, 4);
             entry.length = static_cast<unsigned char>(end - bytes);
         }
+        orderedRun_ = vector_decoding::longestOrderedRun(highHalf);
     }
     const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 1) / 3);
     raw_.resize(kRawChunk);
@@ -634,13 +584,25 @@ std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
     }
     const unsigned char* bytes = raw_.data();
     const std::size_t size = static_cast<std::size_t>(count);
+    // A code page without an alphabet in order (KOI8) has no block the vector forms take.
+    const vector_decoding::Form form =
+        orderedRun_.count != 0 ? vector_decoding::formInUse() : vector_decoding::Form::None;
     char* cursor = out;
-    // One table look-up a byte and no branch: text that mixes Latin and Cyrillic would
-    // make any branch on the byte a poor guess.
-    for (std::size_t i = 0; i < size; ++i) {
-        const AnsiCharacter& entry = ansiTable_[bytes[i]];
-        std::memcpy(cursor, entry.bytes, 4);
-        cursor += entry.length;
+    std::size_t i = 0;
+    while (i < size) {
+        // Whole blocks of ASCII and the code page's alphabet in a vector form; then one
+        // block (or the rest) byte by byte.
+        if (form != vector_decoding::Form::None) {
+            i += vector_decoding::singleByteBlocks(form, bytes + i, size - i, orderedRun_, cursor);
+        }
+        // One table look-up a byte and no branch: text that mixes Latin and Cyrillic would
+        // make any branch on the byte a poor guess.
+        const std::size_t blockEnd = std::min(size, i + 16);
+        for (; i < blockEnd; ++i) {
+            const AnsiCharacter& entry = ansiTable_[bytes[i]];
+            std::memcpy(cursor, entry.bytes, 4);
+            cursor += entry.length;
+        }
     }
     return static_cast<std::size_t>(cursor - out);
 }

@@ -17,6 +17,7 @@
 #include "platform.h"
 #include "status.h"
 #include "utf8.h"
+#include "vector_decoding.h"
 
 namespace vyx {
 
@@ -137,6 +138,7 @@ private:
         unsigned char length;
     };
     std::vector<AnsiCharacter> ansiTable_;  // for every byte
+    vector_decoding::OrderedRun orderedRun_;  // the code page's alphabet, in order
     unsigned char carry_[4] = {};
     std::size_t carryLength_ = 0;
     unsigned pendingHighSurrogate_ = 0;

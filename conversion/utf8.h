@@ -24,7 +24,7 @@ std::size_t validUtf8Prefix(const unsigned char* bytes, std::size_t size, bool& 
 // (eight bytes at a time in a 64-bit word while the text is ASCII and two-byte characters,
 // then one character at a time) and, on x86-64, one that takes 16 bytes at a time with SSE2
 // before falling back on the portable one. Where there is no vector form, the vector one is
-// the portable one. scan::useScalarForTesting() makes validUtf8Prefix use the portable form.
+// the portable one. scan::useFormsForTesting(Scalar) makes validUtf8Prefix use the portable form.
 std::size_t validUtf8PrefixScalar(const unsigned char* bytes, std::size_t size, bool& invalid,
                                   std::uint64_t& units);
 std::size_t validUtf8PrefixVector(const unsigned char* bytes, std::size_t size, bool& invalid,

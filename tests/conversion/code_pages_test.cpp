@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "byte_scan.h"
 #include "code_pages.h"
+#include "vector_decoding.h"
 
 namespace {
 
@@ -122,6 +124,77 @@ INSTANTIATE_TEST_SUITE_P(SingleByteCodePages, CodePageTableTest,
                              }
                              return name;
                          });
+
+// The run of the upper half decoded sixteen bytes at a time: the code page's alphabet where it
+// stands in order, none where no run is long enough to fill a block.
+TEST(CodePageTables, OrderedRunIsTheAlphabetInOrder) {
+    const struct {
+        E encoding;
+        unsigned first, count, character;
+    } rows[] = {
+        {E::Windows1251, 0xC0, 64, 0x410},  // А..я
+        {E::Windows1252, 0xA0, 96, 0xA0},   // NBSP..ÿ
+        {E::Cp866, 0x80, 48, 0x410},        // А..п
+        {E::Iso8859_5, 0xAE, 66, 0x40E},    // Ў, Џ, А..я
+        {E::Koi8R, 0, 0, 0},                // letters in the order of the Latin ones
+        {E::Koi8U, 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(vyx::encodingName(row.encoding));
+        const vyx::vector_decoding::OrderedRun run =
+            vyx::vector_decoding::longestOrderedRun(vyx::codePageHighHalf(row.encoding));
+        EXPECT_EQ(unsigned{run.first}, row.first);
+        EXPECT_EQ(unsigned{run.count}, row.count);
+        EXPECT_EQ(run.character, row.character);
+    }
+}
+
+// Every byte in every place of a block of the code page's alphabet, and of a block of ASCII,
+// decoded the same by every form.
+TEST_P(CodePageTableTest, EveryByteDecodesAlikeInEveryForm) {
+    const std::uint16_t* table = vyx::codePageHighHalf(GetParam().encoding);
+    ASSERT_NE(table, nullptr);
+    // Sixteen letters of the ordered run (the last ones), or of the whole upper half where it
+    // has none, all of them taking two bytes in UTF-8.
+    const vyx::vector_decoding::OrderedRun run = vyx::vector_decoding::longestOrderedRun(table);
+    std::string alphabet;
+    for (int byte = run.count != 0 ? run.first + run.count - 1 : 0xFF;
+         byte >= 0x80 && alphabet.size() < 16; --byte) {
+        if (table[byte - 0x80] >= 0x80 && table[byte - 0x80] < 0x800) {
+            alphabet += static_cast<char>(byte);
+        }
+    }
+    ASSERT_EQ(alphabet.size(), 16u);
+    std::string wordList = "Name\r\nWordyyy\t";  // 16 bytes: the translation starts a block
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\t' || byte == '\r' || byte == '\n') {
+            continue;
+        }
+        for (std::size_t place = 0; place < 16; ++place) {
+            std::string block = alphabet;
+            std::string ascii = "plain ascii text";
+            block[place] = static_cast<char>(byte);
+            ascii[place] = static_cast<char>(byte);
+            wordList += block + ascii;
+        }
+    }
+    wordList += "\r\nA\tB";
+    vyx::ConversionOptions options;
+    options.encoding = GetParam().encoding;
+    std::string documents[3];
+    const vyx::scan::FormsForTesting forms[] = {vyx::scan::FormsForTesting::Scalar,
+                                                vyx::scan::FormsForTesting::Sse2Only,
+                                                vyx::scan::FormsForTesting::Fastest};
+    for (int i = 0; i < 3; ++i) {
+        vyx::scan::useFormsForTesting(forms[i]);
+        const vyx::ConversionResult result =
+            vyx::convertBytes(wordList, options, documents[i], nullptr, "w.txt");
+        vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Fastest);
+        ASSERT_TRUE(result.status.ok()) << result.status.message();
+    }
+    EXPECT_TRUE(documents[1] == documents[0]);
+    EXPECT_TRUE(documents[2] == documents[0]);
+}
 
 TEST(CodePageTables, MultiByteEncodingsHaveNone) {
     for (E encoding : {E::Automatic, E::Utf8, E::Utf16LittleEndian, E::Utf16BigEndian}) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The byte searches' scalar and vector forms against each other and against the rule, and
-// whole conversions through either form: special bytes on both sides of the 16-byte blocks,
+// whole conversions through every form: special bytes on both sides of the 16-byte blocks,
 // characters split between blocks, a text whose padding ends at the end of a page.
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <unistd.h>
 #endif
 
+#include <array>
 #include <cstring>
+#include <deque>
 
 #include "byte_scan.h"
 #include "test_support.h"
@@ -168,11 +170,27 @@ TEST(ByteScan, PaddingEndingAtAPageBoundary) {
 
 // --- Whole conversions through either form ---------------------------------------------------
 
-class ScalarScope {
+class FormsScope {
 public:
-    ScalarScope() { vyx::scan::useScalarForTesting(true); }
-    ~ScalarScope() { vyx::scan::useScalarForTesting(false); }
+    explicit FormsScope(vyx::scan::FormsForTesting forms) { vyx::scan::useFormsForTesting(forms); }
+    ~FormsScope() { vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Fastest); }
+    FormsScope(const FormsScope&) = delete;
+    FormsScope& operator=(const FormsScope&) = delete;
 };
+
+// The conversion of `wordList` through the scalar forms, SSE2 alone and the fastest forms
+// (the same forms twice on a processor without the later ones).
+std::array<Converted, 3> convertInEveryForm(const std::string& wordList) {
+    using vyx::scan::FormsForTesting;
+    std::array<Converted, 3> converted;
+    const FormsForTesting forms[] = {FormsForTesting::Scalar, FormsForTesting::Sse2Only,
+                                     FormsForTesting::Fastest};
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        const FormsScope scope(forms[i]);
+        converted[i] = convert(wordList);
+    }
+    return converted;
+}
 
 struct EdgeCase {
     const char* label;
@@ -183,18 +201,15 @@ void PrintTo(const EdgeCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class BothForms : public ::testing::TestWithParam<EdgeCase> {};
+class EveryForm : public ::testing::TestWithParam<EdgeCase> {};
 
-TEST_P(BothForms, GiveTheSameCardFile) {
-    const Converted vector = convert(GetParam().wordList);
-    Converted scalar;
-    {
-        const ScalarScope scope;
-        scalar = convert(GetParam().wordList);
+TEST_P(EveryForm, GivesTheSameCardFile) {
+    const auto [scalar, sse2, fastest] = convertInEveryForm(GetParam().wordList);
+    ASSERT_TRUE(scalar.result.status.ok()) << scalar.result.status.message();
+    for (const Converted* vector : {&sse2, &fastest}) {
+        EXPECT_EQ(vector->document, scalar.document);
+        EXPECT_EQ(vector->result.report.cardCount, scalar.result.report.cardCount);
     }
-    ASSERT_TRUE(vector.result.status.ok()) << vector.result.status.message();
-    EXPECT_EQ(vector.document, scalar.document);
-    EXPECT_EQ(vector.result.report.cardCount, scalar.result.report.cardCount);
 }
 
 // `special` placed at `offset` of a field (the name's, the word's or the translation's)
@@ -207,13 +222,12 @@ std::string fieldWith(const std::string& special, std::size_t offset, std::size_
 }
 
 std::vector<EdgeCase> edgeCases() {
-    static std::vector<std::string> labels;
+    static std::deque<std::string> labels;  // where each case's label stays put
     std::vector<EdgeCase> cases;
     auto add = [&](const std::string& label, std::string wordList) {
         labels.push_back(label);
         cases.push_back({labels.back().c_str(), std::move(wordList)});
     };
-    labels.reserve(400);
     const std::pair<const char*, std::string> specials[] = {{"Tab", "\t"},
                                                             {"Cr", "\r"},
                                                             {"Lf", "\n"},
@@ -296,23 +310,47 @@ std::vector<EdgeCase> edgeCases() {
         add("Windows1251YoAt" + at,
             "N\xFF\r\n" + fieldWith("\xA8\xB8", offset) + "\t" + fieldWith("\x98&", offset));
     }
+    // Blocks of the code page's alphabet (А..я, C0..FF) and ASCII, decoded sixteen bytes at a
+    // time, with a byte outside both (Ё, ё, 98, a dash, a byte of the alphabet's edges) in
+    // each place: the name line, CR LF and the word take 16 bytes, so the translation starts
+    // a block.
+    for (std::size_t place = 0; place < 16; ++place) {
+        const std::string at = std::to_string(place);
+        for (const auto& [name, byte] :
+             std::initializer_list<std::pair<const char*, char>>{{"Yo", '\xA8'},
+                                                                 {"SmallYo", '\xB8'},
+                                                                 {"Unassigned98", '\x98'},
+                                                                 {"Dash", '\x97'},
+                                                                 {"BelowAlphabet", '\xBF'},
+                                                                 {"AlphabetFirst", '\xC0'},
+                                                                 {"AlphabetLast", '\xFF'},
+                                                                 {"Latin", 'q'}}) {
+            std::string alphabet = "\xC6\xE8\xE7\xED\xFC \xEC\xE8\xF0 \xC4\xE0\xEB\xFC";
+            std::string mixed = "a\xC6 b\xE8 c\xE7 d\xED e";  // letters of both, mixed
+            alphabet.resize(16, '\xFF');
+            mixed.resize(16, 'z');
+            alphabet[place] = byte;
+            mixed[place] = byte;
+            add(std::string("Windows1251") + name + "InPlace" + at,
+                "Name\xFF\r\nWordyyy\t" + alphabet + mixed + "\xE0\xE0\xE0\xE0\r\nA\tB");
+        }
+    }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, BothForms, ::testing::ValuesIn(edgeCases()));
+INSTANTIATE_TEST_SUITE_P(Edges, EveryForm, ::testing::ValuesIn(edgeCases()));
 
-TEST(BothForms, LargeWordListGivesTheSameCardFile) {
+TEST(EveryForm, LargeWordListGivesTheSameCardFile) {
     std::string wordList = "Name \"&\" <x>\r\n";
     for (int i = 0; i < 40000; ++i) {
         wordList += std::string(static_cast<std::size_t>(i % 37), 'w') + (i % 5 == 0 ? "&" : "") +
                     "\t\xD0\xB6" + std::string(static_cast<std::size_t>(i % 23), 't') +
                     (i % 7 == 0 ? "\x01<" : "") + (i % 3 == 0 ? "\r\n" : "\n");
     }
-    const Converted vector = convert(wordList);
-    const ScalarScope scope;
-    const Converted scalar = convert(wordList);
-    ASSERT_TRUE(vector.result.status.ok());
-    EXPECT_TRUE(vector.document == scalar.document);
+    const auto [scalar, sse2, fastest] = convertInEveryForm(wordList);
+    ASSERT_TRUE(scalar.result.status.ok());
+    EXPECT_TRUE(sse2.document == scalar.document);
+    EXPECT_TRUE(fastest.document == scalar.document);
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ TEST_P(Utf8Conversions, GiveTheSameResultInEitherForm) {
     const std::string wordList = GetParam();
     const Converted vector = convert(wordList);
     Converted scalar;
-    vyx::scan::useScalarForTesting(true);
+    vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Scalar);
     scalar = convert(wordList);
-    vyx::scan::useScalarForTesting(false);
+    vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Fastest);
     EXPECT_EQ(vector.result.status.message(), scalar.result.status.message());
     EXPECT_EQ(vector.document, scalar.document);
     EXPECT_EQ(vector.result.report.textLength, scalar.result.report.textLength);
