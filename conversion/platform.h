@@ -140,13 +140,15 @@ private:
     std::string fullTargetPath_;  // as the system resolves it (Windows)
     std::string temporaryPath_;
     std::intptr_t handle_ = -1;
-    bool keepMode_ = false;
+    bool keepMode_ = false;  // a previous card file's permissions (POSIX) or attributes
+                             // (Windows) go to the new one
+#ifndef _WIN32
     std::uint32_t mode_ = 0;
     std::uint32_t owner_ = 0;
     std::uint32_t group_ = 0;
-    class BackgroundFlush;  // POSIX only
+    class BackgroundFlush;
     std::shared_ptr<BackgroundFlush> backgroundFlush_;
-    class WriteBehind;  // POSIX only
+    class WriteBehind;
     std::shared_ptr<WriteBehind> writeBehind_;
     // Writes and asks for a flush when due; an error code, 0 on success.
     int writeNow(const char* bytes, std::size_t size);
@@ -154,6 +156,7 @@ private:
     int finishWriting();
     std::uint64_t written_ = 0;
     std::uint64_t flushedUpTo_ = 0;
+#endif
 };
 
 }  // namespace vyx::platform

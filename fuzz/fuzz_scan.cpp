@@ -88,8 +88,7 @@ void compareBlockForms(const std::uint8_t* data, std::size_t size) {
             char* cursor = out.data();
             const std::size_t converted = convert(form, cursor);
             const std::size_t written = static_cast<std::size_t>(cursor - out.data());
-            if (converted != expectedSize || written != expected.size() ||
-                std::memcmp(out.data(), expected.data(), written) != 0) {
+            if (converted != expectedSize || std::vector<char>(out.data(), cursor) != expected) {
                 std::fprintf(stderr, "%s, %s: converted %zu of %zu, wrote %zu of %zu\n", what,
                              vyx::vector_decoding::formName(form), converted, expectedSize, written,
                              expected.size());
