@@ -13,12 +13,6 @@
 namespace vyx::vector_decoding {
 
 #ifdef VYX_VECTOR_DECODING
-// In vector_decoding_ssse3.cpp, built for SSSE3: called only where the processor has it.
-std::size_t utf16BlocksSsse3(const unsigned char* raw, std::size_t size, bool littleEndian,
-                             char*& out);
-std::size_t singleByteBlocksSsse3(const unsigned char* raw, std::size_t size, const OrderedRun& run,
-                                  char*& out);
-
 namespace {
 
 // SSE2 has no shuffle of bytes: each lane's one or two bytes in turn, a block of one kind

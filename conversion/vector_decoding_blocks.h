@@ -12,6 +12,14 @@
 #include "vector_decoding.h"
 
 namespace vyx::vector_decoding {
+
+// The SSSE3 forms, in vector_decoding_ssse3.cpp (built for SSSE3): called only where the
+// processor has it.
+std::size_t utf16BlocksSsse3(const unsigned char* raw, std::size_t size, bool littleEndian,
+                             char*& out);
+std::size_t singleByteBlocksSsse3(const unsigned char* raw, std::size_t size, const OrderedRun& run,
+                                  char*& out);
+
 namespace {
 
 // Stores eight units as UTF-8 at `out` (room for 16 bytes) and advances it, when every unit

@@ -7,11 +7,6 @@
 
 namespace vyx::vector_decoding {
 
-std::size_t utf16BlocksSsse3(const unsigned char* raw, std::size_t size, bool littleEndian,
-                             char*& out);
-std::size_t singleByteBlocksSsse3(const unsigned char* raw, std::size_t size, const OrderedRun& run,
-                                  char*& out);
-
 namespace {
 
 // For each set of ASCII lanes (bit k for lane k): the order of the bytes to keep of a
