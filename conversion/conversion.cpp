@@ -31,6 +31,9 @@ public:
         return again ? file_.clear() : Status{};
     }
     Status write(const char* data, std::size_t size) override { return file_.write(data, size); }
+    Status writeBuffer(std::vector<char>& buffer, std::size_t size) override {
+        return file_.writeBuffer(buffer, size);
+    }
 
 private:
     platform::ScratchFile& file_;
@@ -340,6 +343,9 @@ ConversionResult convertStandardInput(const ConversionOptions& options, Progress
     ScratchSource source(input);
     ScratchSink sink(output);
     result = convert(source, displayName, options, progress, sink);
+    if (result.status.ok()) {
+        result.status = output.finishWriting();
+    }
     if (result.status.ok()) {
         result.status = copyToStandardOutput(output);
     }

@@ -108,6 +108,8 @@ private:
     std::intptr_t handle_ = -1;
 };
 
+class WriteBehind;  // write_behind.h
+
 // Writes the card file under a temporary name in the target's directory, and puts it in
 // place whole on commit(). Until then the previous card file is untouched; a writer
 // destroyed before a successful commit() removes its temporary file. On POSIX a second
@@ -148,7 +150,6 @@ private:
     std::uint32_t group_ = 0;
     class BackgroundFlush;
     std::shared_ptr<BackgroundFlush> backgroundFlush_;
-    class WriteBehind;
     std::shared_ptr<WriteBehind> writeBehind_;
     // Writes and asks for a flush when due; an error code, 0 on success.
     int writeNow(const char* bytes, std::size_t size);

@@ -16,6 +16,7 @@
 #include "platform.h"
 #include "temporary_name.h"
 #include "windows1251.h"
+#include "write_behind.h"
 
 namespace vyx::platform {
 
@@ -290,89 +291,6 @@ private:
     std::thread thread_;  // last: starts once the members it uses exist
 };
 
-// Writes the buffers handed to it, in order, on a thread of its own, so that the caller goes
-// on building the card file while the system copies the last piece. The caller gets back an
-// empty buffer for each one it hands over; only a few are ever in use. After the first failed
-// write nothing more is written: the buffers still queued are dropped, and the error is kept
-// for the caller.
-class AtomicFileWriter::WriteBehind {
-public:
-    explicit WriteBehind(AtomicFileWriter& writer) : writer_(writer), thread_([this] { run(); }) {}
-    ~WriteBehind() { finish(); }
-    WriteBehind(const WriteBehind&) = delete;
-    WriteBehind& operator=(const WriteBehind&) = delete;
-
-    // Queues `buffer`'s first `size` bytes and hands back an empty buffer of the same size;
-    // waits while every buffer is in use. Returns the first write's error, 0 while none failed.
-    int submit(std::vector<char>& buffer, std::size_t size) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (spare_.empty() && buffers_ < kBuffers) {
-            spare_.emplace_back(buffer.size());
-            ++buffers_;
-        }
-        changed_.wait(lock, [this] { return !spare_.empty() || error_ != 0; });
-        if (error_ != 0) {
-            return error_;
-        }
-        queue_.push_back({std::move(buffer), size});
-        buffer = std::move(spare_.back());
-        spare_.pop_back();
-        buffer.resize(queue_.back().bytes.size());
-        changed_.notify_all();
-        return 0;
-    }
-    // Waits until the queue is written (or dropped after an error) and ends the thread.
-    int finish() {
-        if (thread_.joinable()) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                stopping_ = true;
-            }
-            changed_.notify_all();
-            thread_.join();
-        }
-        return error_;
-    }
-
-private:
-    static constexpr std::size_t kBuffers = 3;  // besides the one the caller fills
-    struct Piece {
-        std::vector<char> bytes;
-        std::size_t size;
-    };
-
-    void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-            if (queue_.empty()) {
-                return;  // stopping, and all written
-            }
-            Piece piece = std::move(queue_.front());
-            queue_.pop_front();
-            const bool failed = error_ != 0;
-            lock.unlock();
-            const int code = failed ? 0 : writer_.writeNow(piece.bytes.data(), piece.size);
-            lock.lock();
-            if (code != 0 && error_ == 0) {
-                error_ = code;
-            }
-            spare_.push_back(std::move(piece.bytes));
-            changed_.notify_all();
-        }
-    }
-
-    AtomicFileWriter& writer_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Piece> queue_;
-    std::vector<std::vector<char>> spare_;
-    std::size_t buffers_ = 0;
-    bool stopping_ = false;
-    int error_ = 0;
-    std::thread thread_;  // last: starts once the members it uses exist
-};
-
 AtomicFileWriter::~AtomicFileWriter() {
     discard();
 }
@@ -491,7 +409,8 @@ Status AtomicFileWriter::write(const void* data, std::size_t size) {
 
 Status AtomicFileWriter::writeBuffer(std::vector<char>& buffer, std::size_t size) {
     if (writeBehind_ == nullptr) {
-        writeBehind_ = std::make_shared<WriteBehind>(*this);
+        writeBehind_ = std::make_shared<WriteBehind>(
+            [this](const char* bytes, std::size_t size) { return writeNow(bytes, size); });
     }
     const int code = writeBehind_->submit(buffer, size);
     return code == 0 ? Status{} : createFailure(code);

@@ -21,6 +21,7 @@ int descriptor(std::intptr_t handle) {
 }  // namespace
 
 ScratchFile::~ScratchFile() {
+    writeBehind_.reset();  // the writing thread ends before its descriptor is closed
     if (handle_ >= 0) {
         ::close(descriptor(handle_));
     }
@@ -51,23 +52,62 @@ Status ScratchFile::create() {
     return {};
 }
 
-Status ScratchFile::write(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
+namespace {
+
+// Writes all of `bytes`; an error code, 0 on success.
+int writeAll(int fd, const char* bytes, std::size_t size) {
     while (size != 0) {
-        const ssize_t count = ::write(descriptor(handle_), bytes, size);
+        const ssize_t count = ::write(fd, bytes, size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
-            return failure("write", count < 0 ? errno : ENOSPC);
+            return count < 0 ? errno : ENOSPC;
         }
         bytes += count;
         size -= static_cast<std::size_t>(count);
     }
-    return {};
+    return 0;
+}
+
+}  // namespace
+
+int ScratchFile::waitForWrites() {
+    int code = 0;
+    if (writeBehind_ != nullptr) {
+        code = writeBehind_->finish();
+        writeBehind_.reset();
+    }
+    return code;
+}
+
+Status ScratchFile::finishWriting() {
+    const int code = waitForWrites();
+    return code == 0 ? Status{} : failure("write", code);
+}
+
+Status ScratchFile::write(const void* data, std::size_t size) {
+    int code = waitForWrites();  // what was handed over first goes first
+    if (code == 0) {
+        code = writeAll(descriptor(handle_), static_cast<const char*>(data), size);
+    }
+    return code == 0 ? Status{} : failure("write", code);
+}
+
+Status ScratchFile::writeBuffer(std::vector<char>& buffer, std::size_t size) {
+    if (writeBehind_ == nullptr) {
+        const int fd = descriptor(handle_);
+        writeBehind_ = std::make_unique<WriteBehind>(
+            [fd](const char* bytes, std::size_t count) { return writeAll(fd, bytes, count); });
+    }
+    const int code = writeBehind_->submit(buffer, size);
+    return code == 0 ? Status{} : failure("write", code);
 }
 
 Status ScratchFile::clear() {
+    if (const int code = waitForWrites(); code != 0) {
+        return failure("write", code);
+    }
     if (::ftruncate(descriptor(handle_), 0) != 0 ||
         ::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
         return failure("write", errno);
@@ -76,6 +116,10 @@ Status ScratchFile::clear() {
 }
 
 std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
+    if (const int code = waitForWrites(); code != 0) {
+        error_ = systemErrorText(code);
+        return -1;
+    }
     for (;;) {
         const ssize_t count = ::read(descriptor(handle_), buffer, capacity);
         if (count >= 0) {
@@ -89,6 +133,10 @@ std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
 }
 
 bool ScratchFile::rewind() {
+    if (const int code = waitForWrites(); code != 0) {
+        error_ = systemErrorText(code);
+        return false;
+    }
     if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
         error_ = systemErrorText(errno);
         return false;
@@ -97,6 +145,10 @@ bool ScratchFile::rewind() {
 }
 
 bool ScratchFile::state(FileState& state) {
+    if (const int code = waitForWrites(); code != 0) {
+        error_ = systemErrorText(code);
+        return false;
+    }
     struct stat status;
     if (::fstat(descriptor(handle_), &status) != 0) {
         error_ = systemErrorText(errno);

@@ -78,6 +78,14 @@ Status ScratchFile::write(const void* data, std::size_t size) {
     return {};
 }
 
+Status ScratchFile::writeBuffer(std::vector<char>& buffer, std::size_t size) {
+    return write(buffer.data(), size);
+}
+
+Status ScratchFile::finishWriting() {
+    return {};
+}
+
 Status ScratchFile::clear() {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(handleOf(handle_), start, nullptr, FILE_BEGIN) ||

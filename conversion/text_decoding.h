@@ -137,7 +137,7 @@ private:
         char bytes[4];  // UTF-8, padded
         unsigned char length;
     };
-    std::vector<AnsiCharacter> ansiTable_;  // for every byte
+    std::vector<AnsiCharacter> ansiTable_;    // for every byte
     vector_decoding::OrderedRun orderedRun_;  // the code page's alphabet, in order
     unsigned char carry_[4] = {};
     std::size_t carryLength_ = 0;

@@ -8,7 +8,9 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -255,6 +257,38 @@ TEST_F(VyxconvTest, StandardInputFromAFileOrAPipeGivesTheCardFile) {
         ASSERT_EQ(std::system(shell.c_str()), 0);
         EXPECT_TRUE(read("file.out") == read(name + ".vyx"));
         EXPECT_TRUE(read("pipe.out") == read(name + ".vyx"));
+    }
+}
+#endif
+
+#ifndef _WIN32
+// The card file of standard input is built in a temporary file before it goes out; when that
+// file cannot grow (here past a file-size limit, as on a full disk), the run fails with the
+// system's reason and standard output stays empty, whether the write fails early or in the
+// very last piece of the card file.
+TEST_F(VyxconvTest, StandardInputWhoseTemporaryFileCannotGrowWritesNothing) {
+    std::string words = "Name\r\n";
+    for (int i = 0; i < 200000; ++i) {
+        words += "word\tперевод\r\n";  // 3.2 MB in, about 18 MB of card file out
+    }
+    write("words.txt", words);
+    ASSERT_EQ(run("words.txt").exitCode, 0);
+    const std::uintmax_t cardFileKiB = fs::file_size(dir_ / "words.vyx") / 1024;
+    for (const std::uintmax_t limitKiB : {std::uintmax_t{5000}, cardFileKiB - 8}) {
+        SCOPED_TRACE(limitKiB);
+        // bash counts the limit in KiB. The signal it sends is ignored, so that the write
+        // fails with EFBIG instead.
+        const std::string limited = "trap '' XFSZ && ulimit -f " + std::to_string(limitKiB) +
+                                    " && ('" + vyxconvPath() +
+                                    "' - <words.txt >words.out 2>words.err; echo \\$? >words.status)";
+        const std::string shell = "cd '" + dir_.path() + "' && bash -c \"" + limited + "\"";
+        ASSERT_EQ(std::system(shell.c_str()), 0);
+        EXPECT_EQ(read("words.status"), "1\n");
+        EXPECT_EQ(fs::file_size(dir_ / "words.out"), 0u);
+        EXPECT_NE(read("words.err").find("Cannot write a temporary file in "), std::string::npos)
+            << read("words.err");
+        EXPECT_NE(read("words.err").find(std::strerror(EFBIG)), std::string::npos)
+            << read("words.err");
     }
 }
 #endif
