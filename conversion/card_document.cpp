@@ -126,7 +126,7 @@ Status CardDocumentBuilder::finish() {
 
 void CardDocumentBuilder::flush() {
     if (used_ != 0 && status_.ok()) {
-        status_ = sink_.writeBuffer(buffer_, used_);
+        status_ = sink_.write(buffer_.data(), used_);
     }
     used_ = 0;
 }

@@ -23,11 +23,6 @@ public:
     // was written (a conversion that turned out to read the text wrongly starts over).
     virtual Status open() = 0;
     virtual Status write(const char* data, std::size_t size) = 0;
-    // Writes the first `size` bytes of `buffer`. A sink may keep the buffer and give back
-    // another of the same size in its place, to be filled while it writes this one.
-    virtual Status writeBuffer(std::vector<char>& buffer, std::size_t size) {
-        return write(buffer.data(), size);
-    }
 };
 
 class StringSink final : public OutputSink {

@@ -31,9 +31,6 @@ public:
         return again ? file_.clear() : Status{};
     }
     Status write(const char* data, std::size_t size) override { return file_.write(data, size); }
-    Status writeBuffer(std::vector<char>& buffer, std::size_t size) override {
-        return file_.writeBuffer(buffer, size);
-    }
 
 private:
     platform::ScratchFile& file_;
@@ -65,8 +62,20 @@ Status spoolStandardInput(platform::ScratchFile& file) {
     return {};
 }
 
-// Copies `file` from its start to standard output.
+// Copies `file` from its start to standard output: inside the system where it can, else
+// through the program.
 Status copyToStandardOutput(platform::ScratchFile& file) {
+    if (std::fflush(stdout) != 0) {
+        return Status::failure(
+            messages::cannotWriteStandardOutput(platform::systemErrorText(errno)));
+    }
+    bool sent = false;
+    if (!file.sendToStandardOutput(sent)) {
+        return Status::failure(messages::cannotWriteStandardOutput(file.error()));
+    }
+    if (sent) {
+        return {};
+    }
     std::vector<char> chunk(kCopyChunk);
     if (!file.rewind()) {
         return Status::failure(messages::cannotWriteStandardOutput(file.error()));
@@ -99,9 +108,6 @@ public:
         : writer_(writer), target_(std::move(target)) {}
     Status open() override { return writer_.open(target_); }
     Status write(const char* data, std::size_t size) override { return writer_.write(data, size); }
-    Status writeBuffer(std::vector<char>& buffer, std::size_t size) override {
-        return writer_.writeBuffer(buffer, size);
-    }
 
 private:
     platform::AtomicFileWriter& writer_;
@@ -343,9 +349,6 @@ ConversionResult convertStandardInput(const ConversionOptions& options, Progress
     ScratchSource source(input);
     ScratchSink sink(output);
     result = convert(source, displayName, options, progress, sink);
-    if (result.status.ok()) {
-        result.status = output.finishWriting();
-    }
     if (result.status.ok()) {
         result.status = copyToStandardOutput(output);
     }

@@ -108,8 +108,6 @@ private:
     std::intptr_t handle_ = -1;
 };
 
-class WriteBehind;  // write_behind.h
-
 // Writes the card file under a temporary name in the target's directory, and puts it in
 // place whole on commit(). Until then the previous card file is untouched; a writer
 // destroyed before a successful commit() removes its temporary file. On POSIX a second
@@ -125,11 +123,6 @@ public:
 
     Status open(const std::string& targetPath);
     Status write(const void* data, std::size_t size);
-    // Writes the first `size` bytes of `buffer` and gives back, in `buffer`, one of the same
-    // size to fill next. On POSIX the writing happens on a thread of its own while the caller
-    // fills the next buffer (a few buffers wait at most); a failed write fails the next call
-    // of writeBuffer() or commit(), and nothing is written after it. Elsewhere it is write().
-    Status writeBuffer(std::vector<char>& buffer, std::size_t size);
     // Flushes to disk, gives the file its final permissions and renames it over the target.
     Status commit();
     // Removes the temporary file; the target is left as it was.
@@ -150,11 +143,8 @@ private:
     std::uint32_t group_ = 0;
     class BackgroundFlush;
     std::shared_ptr<BackgroundFlush> backgroundFlush_;
-    std::shared_ptr<WriteBehind> writeBehind_;
     // Writes and asks for a flush when due; an error code, 0 on success.
-    int writeNow(const char* bytes, std::size_t size);
-    // Waits until every buffer handed to writeBuffer() is written; an error code or 0.
-    int finishWriting();
+    int writeAll(const char* bytes, std::size_t size);
     std::uint64_t written_ = 0;
     std::uint64_t flushedUpTo_ = 0;
 #endif

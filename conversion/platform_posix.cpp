@@ -16,7 +16,6 @@
 #include "platform.h"
 #include "temporary_name.h"
 #include "windows1251.h"
-#include "write_behind.h"
 
 namespace vyx::platform {
 
@@ -357,7 +356,7 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     return createFailure(EEXIST);
 }
 
-int AtomicFileWriter::writeNow(const char* bytes, std::size_t size) {
+int AtomicFileWriter::writeAll(const char* bytes, std::size_t size) {
     if (backgroundFlush_ != nullptr && backgroundFlush_->error() != 0) {
         return backgroundFlush_->error();
     }
@@ -390,37 +389,13 @@ int AtomicFileWriter::writeNow(const char* bytes, std::size_t size) {
     return 0;
 }
 
-int AtomicFileWriter::finishWriting() {
-    int code = 0;
-    if (writeBehind_ != nullptr) {
-        code = writeBehind_->finish();
-        writeBehind_.reset();
-    }
-    return code;
-}
-
 Status AtomicFileWriter::write(const void* data, std::size_t size) {
-    int code = finishWriting();  // what was handed over first goes first
-    if (code == 0) {
-        code = writeNow(static_cast<const char*>(data), size);
-    }
-    return code == 0 ? Status{} : createFailure(code);
-}
-
-Status AtomicFileWriter::writeBuffer(std::vector<char>& buffer, std::size_t size) {
-    if (writeBehind_ == nullptr) {
-        writeBehind_ = std::make_shared<WriteBehind>(
-            [this](const char* bytes, std::size_t size) { return writeNow(bytes, size); });
-    }
-    const int code = writeBehind_->submit(buffer, size);
+    const int code = writeAll(static_cast<const char*>(data), size);
     return code == 0 ? Status{} : createFailure(code);
 }
 
 Status AtomicFileWriter::commit() {
     const int fd = descriptor(handle_);
-    if (const int code = finishWriting(); code != 0) {
-        return createFailure(code);
-    }
     if (backgroundFlush_ != nullptr) {
         const int code = backgroundFlush_->finish();
         backgroundFlush_.reset();
@@ -470,8 +445,7 @@ Status AtomicFileWriter::commit() {
 }
 
 void AtomicFileWriter::discard() {
-    // Both threads end before the descriptor they use is closed.
-    writeBehind_.reset();
+    // The flushing thread ends before the descriptor it uses is closed.
     backgroundFlush_.reset();
     written_ = 0;
     flushedUpTo_ = 0;

@@ -417,10 +417,6 @@ Status AtomicFileWriter::write(const void* data, std::size_t size) {
     return {};
 }
 
-Status AtomicFileWriter::writeBuffer(std::vector<char>& buffer, std::size_t size) {
-    return write(buffer.data(), size);
-}
-
 Status AtomicFileWriter::commit() {
     DWORD code = static_cast<DWORD>(injectedFault(Operation::SyncTemporary));
     if (code == 0 && !FlushFileBuffers(handleOf(handle_))) {

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#ifdef __linux__
+#include <sys/sendfile.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +24,6 @@ int descriptor(std::intptr_t handle) {
 }  // namespace
 
 ScratchFile::~ScratchFile() {
-    writeBehind_.reset();  // the writing thread ends before its descriptor is closed
     if (handle_ >= 0) {
         ::close(descriptor(handle_));
     }
@@ -72,42 +74,12 @@ int writeAll(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-int ScratchFile::waitForWrites() {
-    int code = 0;
-    if (writeBehind_ != nullptr) {
-        code = writeBehind_->finish();
-        writeBehind_.reset();
-    }
-    return code;
-}
-
-Status ScratchFile::finishWriting() {
-    const int code = waitForWrites();
-    return code == 0 ? Status{} : failure("write", code);
-}
-
 Status ScratchFile::write(const void* data, std::size_t size) {
-    int code = waitForWrites();  // what was handed over first goes first
-    if (code == 0) {
-        code = writeAll(descriptor(handle_), static_cast<const char*>(data), size);
-    }
-    return code == 0 ? Status{} : failure("write", code);
-}
-
-Status ScratchFile::writeBuffer(std::vector<char>& buffer, std::size_t size) {
-    if (writeBehind_ == nullptr) {
-        const int fd = descriptor(handle_);
-        writeBehind_ = std::make_unique<WriteBehind>(
-            [fd](const char* bytes, std::size_t count) { return writeAll(fd, bytes, count); });
-    }
-    const int code = writeBehind_->submit(buffer, size);
+    const int code = writeAll(descriptor(handle_), static_cast<const char*>(data), size);
     return code == 0 ? Status{} : failure("write", code);
 }
 
 Status ScratchFile::clear() {
-    if (const int code = waitForWrites(); code != 0) {
-        return failure("write", code);
-    }
     if (::ftruncate(descriptor(handle_), 0) != 0 ||
         ::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
         return failure("write", errno);
@@ -116,10 +88,6 @@ Status ScratchFile::clear() {
 }
 
 std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
-    if (const int code = waitForWrites(); code != 0) {
-        error_ = systemErrorText(code);
-        return -1;
-    }
     for (;;) {
         const ssize_t count = ::read(descriptor(handle_), buffer, capacity);
         if (count >= 0) {
@@ -133,10 +101,6 @@ std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
 }
 
 bool ScratchFile::rewind() {
-    if (const int code = waitForWrites(); code != 0) {
-        error_ = systemErrorText(code);
-        return false;
-    }
     if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
         error_ = systemErrorText(errno);
         return false;
@@ -144,11 +108,37 @@ bool ScratchFile::rewind() {
     return true;
 }
 
-bool ScratchFile::state(FileState& state) {
-    if (const int code = waitForWrites(); code != 0) {
-        error_ = systemErrorText(code);
+bool ScratchFile::sendToStandardOutput(bool& sent) {
+    sent = false;
+    if (!rewind()) {
         return false;
     }
+#ifdef __linux__
+    for (bool first = true;; first = false) {
+        const ssize_t count =
+            ::sendfile(STDOUT_FILENO, descriptor(handle_), nullptr, std::size_t{1} << 30);
+        if (count > 0) {
+            continue;
+        }
+        if (count == 0) {
+            sent = true;
+            return true;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (first && (errno == EINVAL || errno == ENOSYS)) {
+            return rewind();  // standard output takes no sendfile (one opened to append)
+        }
+        error_ = systemErrorText(errno);
+        return false;
+    }
+#else
+    return true;
+#endif
+}
+
+bool ScratchFile::state(FileState& state) {
     struct stat status;
     if (::fstat(descriptor(handle_), &status) != 0) {
         error_ = systemErrorText(errno);

@@ -78,12 +78,9 @@ Status ScratchFile::write(const void* data, std::size_t size) {
     return {};
 }
 
-Status ScratchFile::writeBuffer(std::vector<char>& buffer, std::size_t size) {
-    return write(buffer.data(), size);
-}
-
-Status ScratchFile::finishWriting() {
-    return {};
+bool ScratchFile::sendToStandardOutput(bool& sent) {
+    sent = false;  // copied through the program, as the console may need
+    return true;
 }
 
 Status ScratchFile::clear() {

@@ -236,9 +236,10 @@ TEST_F(VyxconvTest, FailingStandardInputWritesNothingToStandardOutput) {
 }
 
 #ifndef _WIN32
-// Standard input, redirected from a file or through a pipe, gives the file's card file, also
-// for a list that shows only late that it is not UTF-8 (where a file named on the command
-// line is converted as UTF-8 at first, then again in the code page).
+// Standard input, redirected from a file or through a pipe, gives the file's card file on
+// standard output (a file, a pipe or a file appended to), also for a list that shows only
+// late that it is not UTF-8 (where a file named on the command line is converted as UTF-8 at
+// first, then again in the code page).
 TEST_F(VyxconvTest, StandardInputFromAFileOrAPipeGivesTheCardFile) {
     std::string late = "Name\r\n";
     for (int i = 0; i < 40000; ++i) {
@@ -251,12 +252,16 @@ TEST_F(VyxconvTest, StandardInputFromAFileOrAPipeGivesTheCardFile) {
         write(name + ".txt", words);
         ASSERT_EQ(run(name + ".txt").exitCode, 0);
         const std::string program = "'" + vyxconvPath() + "'";
+        // Read from a file, from a pipe; written to a file, to a pipe, appended to a file.
+        write("appended.out", "before");
         const std::string shell = "cd '" + dir_.path() + "' && " + program + " - <" + name +
                                   ".txt >file.out 2>/dev/null && cat " + name + ".txt | " +
-                                  program + " - >pipe.out 2>/dev/null";
+                                  program + " - 2>/dev/null | cat >pipe.out && " + program +
+                                  " - <" + name + ".txt >>appended.out 2>/dev/null";
         ASSERT_EQ(std::system(shell.c_str()), 0);
         EXPECT_TRUE(read("file.out") == read(name + ".vyx"));
         EXPECT_TRUE(read("pipe.out") == read(name + ".vyx"));
+        EXPECT_TRUE(read("appended.out") == "before" + read(name + ".vyx"));
     }
 }
 #endif
@@ -278,9 +283,9 @@ TEST_F(VyxconvTest, StandardInputWhoseTemporaryFileCannotGrowWritesNothing) {
         SCOPED_TRACE(limitKiB);
         // bash counts the limit in KiB. The signal it sends is ignored, so that the write
         // fails with EFBIG instead.
-        const std::string limited = "trap '' XFSZ && ulimit -f " + std::to_string(limitKiB) +
-                                    " && ('" + vyxconvPath() +
-                                    "' - <words.txt >words.out 2>words.err; echo \\$? >words.status)";
+        const std::string limited =
+            "trap '' XFSZ && ulimit -f " + std::to_string(limitKiB) + " && ('" + vyxconvPath() +
+            "' - <words.txt >words.out 2>words.err; echo \\$? >words.status)";
         const std::string shell = "cd '" + dir_.path() + "' && bash -c \"" + limited + "\"";
         ASSERT_EQ(std::system(shell.c_str()), 0);
         EXPECT_EQ(read("words.status"), "1\n");
