@@ -114,10 +114,12 @@ std::size_t copyUntilSse2(char* out, const char* bytes, std::size_t size) {
 }
 
 // One bit a byte of the card-line window: TAB, CR or LF in `delimiters`, CR or LF in
-// `lineEnds`.
-void cardLineMasks(const char* bytes, std::uint64_t& delimiters, std::uint64_t& lineEnds) {
+// `lineEnds`, a byte Target::ElementSpecial stops at in `special`.
+void cardLineMasks(const char* bytes, std::uint64_t& delimiters, std::uint64_t& lineEnds,
+                   std::uint64_t& special) {
     delimiters = 0;
     lineEnds = 0;
+    special = 0;
     for (int block = 0; block < 4; ++block) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
         const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
@@ -127,6 +129,7 @@ void cardLineMasks(const char* bytes, std::uint64_t& delimiters, std::uint64_t& 
         const auto tabBits = static_cast<std::uint64_t>(_mm_movemask_epi8(tab));
         lineEnds |= endBits << (16 * block);
         delimiters |= (endBits | tabBits) << (16 * block);
+        special |= std::uint64_t{stopMask<Target::ElementSpecial>(v)} << (16 * block);
     }
 }
 
@@ -134,8 +137,7 @@ void cardLineMasks(const char* bytes, std::uint64_t& delimiters, std::uint64_t& 
 
 }  // namespace
 
-bool findCardLineScalar(const char* bytes, std::size_t size, std::size_t& tab,
-                        std::size_t& lineEnd) {
+bool findCardLineScalar(const char* bytes, std::size_t size, CardLine& line) {
     const std::size_t window = size < kCardLineWindow ? size : kCardLineWindow;
     const std::size_t first = findScalar(Target::Delimiter, bytes, window);
     if (first == window || bytes[first] != '\t') {
@@ -146,18 +148,19 @@ bool findCardLineScalar(const char* bytes, std::size_t size, std::size_t& tab,
     if (end == window) {
         return false;
     }
-    tab = first;
-    lineEnd = end;
+    line.tab = first;
+    line.lineEnd = end;
+    line.plain = findScalar(Target::ElementSpecial, bytes, end) == end;
     return true;
 }
 
-bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
-                        std::size_t& lineEnd) {
+bool findCardLineVector(const char* bytes, std::size_t size, CardLine& line) {
 #ifdef VYX_SCAN_SSE2
     if (size >= kCardLineWindow) {
         std::uint64_t delimiters;
         std::uint64_t lineEnds;
-        cardLineMasks(bytes, delimiters, lineEnds);
+        std::uint64_t special;
+        cardLineMasks(bytes, delimiters, lineEnds, special);
         if (delimiters == 0) {
             return false;
         }
@@ -167,17 +170,19 @@ bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
         if (((lineEnds >> first) & 1u) != 0 || after == 0) {
             return false;
         }
-        tab = first;
-        lineEnd = static_cast<std::size_t>(firstSetBit(after));
+        line.tab = first;
+        line.lineEnd = static_cast<std::size_t>(firstSetBit(after));
+        // The line end lies inside the window: below bit 64.
+        line.plain = (special & ((std::uint64_t{1} << line.lineEnd) - 1)) == 0;
         return true;
     }
 #endif
-    return findCardLineScalar(bytes, size, tab, lineEnd);
+    return findCardLineScalar(bytes, size, line);
 }
 
-bool findCardLine(const char* bytes, std::size_t size, std::size_t& tab, std::size_t& lineEnd) {
-    return scalarOnlyForTesting() ? findCardLineScalar(bytes, size, tab, lineEnd)
-                                  : findCardLineVector(bytes, size, tab, lineEnd);
+bool findCardLine(const char* bytes, std::size_t size, CardLine& line) {
+    return scalarOnlyForTesting() ? findCardLineScalar(bytes, size, line)
+                                  : findCardLineVector(bytes, size, line);
 }
 
 std::size_t findScalar(Target target, const char* bytes, std::size_t size) {

@@ -38,10 +38,19 @@ std::size_t copyUntil(Target target, char* out, const char* bytes, std::size_t s
 // How far findCardLine() looks.
 inline constexpr std::size_t kCardLineWindow = 64;
 
+// A short card line: its TAB and line end, and whether its fields are plain, holding no byte
+// Target::ElementSpecial stops at (so that they can be copied into the card file as they are).
+struct CardLine {
+    std::size_t tab = 0;
+    std::size_t lineEnd = 0;
+    bool plain = false;
+};
+
 // A card line within the first kCardLineWindow bytes (and `size`): true when the first TAB,
-// CR or LF there is a TAB and a CR or LF follows it there; `tab` and `lineEnd` are then their
-// indices. One look at a short line instead of a search for each of its ends.
-bool findCardLine(const char* bytes, std::size_t size, std::size_t& tab, std::size_t& lineEnd);
+// CR or LF there is a TAB and a CR or LF follows it there; `line` then tells where and whether
+// it is plain. One look at a short line instead of a search for each of its ends and one for
+// each field's special bytes.
+bool findCardLine(const char* bytes, std::size_t size, CardLine& line);
 
 // The two forms of each, for tests that hold them to each other. The vector forms are the
 // scalar ones where the processor has no vector form.
@@ -49,10 +58,8 @@ std::size_t findScalar(Target target, const char* bytes, std::size_t size);
 std::size_t findVector(Target target, const char* bytes, std::size_t size);
 std::size_t copyUntilScalar(Target target, char* out, const char* bytes, std::size_t size);
 std::size_t copyUntilVector(Target target, char* out, const char* bytes, std::size_t size);
-bool findCardLineScalar(const char* bytes, std::size_t size, std::size_t& tab,
-                        std::size_t& lineEnd);
-bool findCardLineVector(const char* bytes, std::size_t size, std::size_t& tab,
-                        std::size_t& lineEnd);
+bool findCardLineScalar(const char* bytes, std::size_t size, CardLine& line);
+bool findCardLineVector(const char* bytes, std::size_t size, CardLine& line);
 
 // Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
 const char* vectorForm();

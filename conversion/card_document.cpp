@@ -56,6 +56,18 @@ std::string_view replacementAt(std::string_view text, std::size_t i, std::size_t
     }
 }
 
+// Copies a plain field (padded, see byte_scan.h) to `out`, which has kPadding bytes of room
+// past it: a short one as two whole blocks, whatever follows it.
+char* copyPlain(char* out, std::string_view text) {
+    static_assert(scan::kPadding >= 32);
+    if (text.size() <= 32) {
+        std::memcpy(out, text.data(), 32);
+    } else {
+        std::memcpy(out, text.data(), text.size());
+    }
+    return out + text.size();
+}
+
 // Room for escaping `size` bytes: every byte may become the longest replacement, and the
 // copying of plain runs stores whole blocks (see scan::copyUntil).
 constexpr std::size_t escapedRoom(std::size_t size) {
@@ -116,6 +128,26 @@ void CardDocumentBuilder::cardRead(std::string_view word, std::string_view trans
     put(kBetweenSides);
     putEscaped(second, Context::Element);
     put(kCardEnd);
+}
+
+void CardDocumentBuilder::plainCardRead(std::string_view word, std::string_view translation) {
+    const bool normal = order_ == SideOrder::Normal;
+    const std::string_view first = normal ? word : translation;
+    const std::string_view second = normal ? translation : word;
+    const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() +
+                                first.size() + second.size() + scan::kPadding;
+    if (largest > buffer_.size()) {
+        cardRead(word, translation);
+        return;
+    }
+    reserve(largest);
+    char* out = buffer_.data() + used_;
+    out = copy(out, kCardStart);
+    out = copyPlain(out, first);
+    out = copy(out, kBetweenSides);
+    out = copyPlain(out, second);
+    out = copy(out, kCardEnd);
+    used_ = static_cast<std::size_t>(out - buffer_.data());
 }
 
 Status CardDocumentBuilder::finish() {

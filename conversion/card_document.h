@@ -49,6 +49,7 @@ public:
 
     void nameRead(std::string_view name) override;
     void cardRead(std::string_view word, std::string_view translation) override;
+    void plainCardRead(std::string_view word, std::string_view translation) override;
 
     // Ends the document and hands the rest of it to the sink.
     Status finish();

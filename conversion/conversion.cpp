@@ -149,6 +149,9 @@ public:
     void cardRead(std::string_view word, std::string_view translation) override {
         builder_.cardRead(word, translation);
     }
+    void plainCardRead(std::string_view word, std::string_view translation) override {
+        builder_.plainCardRead(word, translation);
+    }
     bool failed() const override { return builder_.failed() || measuring_.refuted(); }
 
 private:

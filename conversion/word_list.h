@@ -18,6 +18,11 @@ public:
     virtual ~WordListHandler() = default;
     virtual void nameRead(std::string_view name) = 0;
     virtual void cardRead(std::string_view word, std::string_view translation) = 0;
+    // A card whose fields hold no byte scan::Target::ElementSpecial stops at, and are padded
+    // (see byte_scan.h): the walk says so where it has seen it anyway.
+    virtual void plainCardRead(std::string_view word, std::string_view translation) {
+        cardRead(word, translation);
+    }
     // Asked after each card; true stops the walk (a card file that can no longer be written
     // need not wait for the end of a long word list).
     virtual bool failed() const { return false; }

@@ -206,15 +206,18 @@ WalkResult WordListWalker::walk() {
         }
         const char* bytes = buffer_.data() + begin_;
         const std::size_t size = end_ - begin_;
-        std::size_t tab;
-        std::size_t lineEnd;
-        if (!scan::findCardLine(bytes, size, tab, lineEnd)) {
+        scan::CardLine line;
+        if (!scan::findCardLine(bytes, size, line)) {
             // A longer line, or one that is not a card line.
-            tab = findDelimiter(bytes, size);
-            lineEnd = tab < size && bytes[tab] == '\t'
-                          ? tab + 1 + findLineEnd(bytes + tab + 1, size - tab - 1)
-                          : size;
+            line.tab = findDelimiter(bytes, size);
+            line.lineEnd =
+                line.tab < size && bytes[line.tab] == '\t'
+                    ? line.tab + 1 + findLineEnd(bytes + line.tab + 1, size - line.tab - 1)
+                    : size;
+            line.plain = false;
         }
+        const std::size_t tab = line.tab;
+        const std::size_t lineEnd = line.lineEnd;
         if (lineEnd < size) {
             word = std::string_view(bytes, tab);
             translation = std::string_view(bytes + tab + 1, lineEnd - tab - 1);
@@ -253,7 +256,11 @@ WalkResult WordListWalker::walk() {
         if (!decoder_.status().ok()) {
             break;
         }
-        handler_.cardRead(word, translation);
+        if (line.plain) {
+            handler_.plainCardRead(word, translation);
+        } else {
+            handler_.cardRead(word, translation);
+        }
         ++result.cardCount;
         // Only now: passing over CR LF may refill the buffer under the fields.
         if (lineEndFollows) {

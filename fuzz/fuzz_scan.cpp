@@ -174,14 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t vector = vyx::scan::findVector(target, bytes + start, length);
             const std::size_t copied =
                 vyx::scan::copyUntilVector(target, out.data(), bytes + start, length);
-            std::size_t tab[2] = {0, 0};
-            std::size_t lineEnd[2] = {0, 0};
-            const bool line[2] = {
-                vyx::scan::findCardLineScalar(bytes + start, length, tab[0], lineEnd[0]),
-                vyx::scan::findCardLineVector(bytes + start, length, tab[1], lineEnd[1])};
+            vyx::scan::CardLine lines[2];
+            const bool found[2] = {vyx::scan::findCardLineScalar(bytes + start, length, lines[0]),
+                                   vyx::scan::findCardLineVector(bytes + start, length, lines[1])};
             if (scalar != vector || copied != scalar ||
-                std::memcmp(out.data(), bytes + start, copied) != 0 || line[0] != line[1] ||
-                tab[0] != tab[1] || lineEnd[0] != lineEnd[1]) {
+                std::memcmp(out.data(), bytes + start, copied) != 0 || found[0] != found[1] ||
+                (found[0] &&
+                 (lines[0].tab != lines[1].tab || lines[0].lineEnd != lines[1].lineEnd ||
+                  lines[0].plain != lines[1].plain))) {
                 std::fprintf(stderr, "search %d from %zu: scalar %zu, vector %zu, copy %zu\n",
                              static_cast<int>(target), start, scalar, vector, copied);
                 std::abort();

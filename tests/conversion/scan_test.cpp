@@ -116,24 +116,23 @@ TEST(ByteScan, CardLineFormsAgree) {
                         text[second] = b;
                         const std::size_t window = std::min(size, vyx::scan::kCardLineWindow);
                         const bool expected = a == '\t' && b != '\t' && second < window;
-                        std::size_t tab = 99;
-                        std::size_t lineEnd = 99;
-                        std::size_t vectorTab = 99;
-                        std::size_t vectorLineEnd = 99;
-                        const bool scalar =
-                            vyx::scan::findCardLineScalar(text.data(), size, tab, lineEnd);
-                        const bool vector = vyx::scan::findCardLineVector(text.data(), size,
-                                                                          vectorTab, vectorLineEnd);
+                        vyx::scan::CardLine line{99, 99, false};
+                        vyx::scan::CardLine vectorLine{99, 99, false};
+                        const bool scalar = vyx::scan::findCardLineScalar(text.data(), size, line);
+                        const bool vector =
+                            vyx::scan::findCardLineVector(text.data(), size, vectorLine);
                         SCOPED_TRACE(std::to_string(int(a)) + " at " + std::to_string(first) +
                                      ", " + std::to_string(int(b)) + " at " +
                                      std::to_string(second) + " of " + std::to_string(size));
                         ASSERT_EQ(scalar, expected);
                         ASSERT_EQ(vector, expected);
                         if (expected) {
-                            ASSERT_EQ(tab, first);
-                            ASSERT_EQ(lineEnd, second);
-                            ASSERT_EQ(vectorTab, first);
-                            ASSERT_EQ(vectorLineEnd, second);
+                            ASSERT_EQ(line.tab, first);
+                            ASSERT_EQ(line.lineEnd, second);
+                            ASSERT_TRUE(line.plain);
+                            ASSERT_EQ(vectorLine.tab, first);
+                            ASSERT_EQ(vectorLine.lineEnd, second);
+                            ASSERT_TRUE(vectorLine.plain);
                         }
                     }
                 }
@@ -167,6 +166,49 @@ TEST(ByteScan, PaddingEndingAtAPageBoundary) {
     ::munmap(mapping, 2 * page);
 }
 #endif
+
+// A card line is plain when no byte an element cannot copy stands before its line end: each
+// such byte, and some that are copied as they are, at every place before, at and after the
+// line end, in a window inside the text and one cut short by its end, in both forms.
+TEST(ByteScan, CardLinePlainOnlyWithoutSpecialBytes) {
+    const struct {
+        char byte;
+        bool special;
+    } bytes[] = {{'&', true},     {'<', true},     {'>', true},  {'\x01', true}, {'\x1F', true},
+                 {'\0', true},    {'\xEF', true},  {'"', false}, {' ', false},   {'\x7F', false},
+                 {'\xC0', false}, {'\xBF', false}, {'\t', false}};
+    for (const std::size_t size : {std::size_t{40}, std::size_t{70}}) {
+        for (const std::size_t lineEnd : {std::size_t{5}, std::size_t{30}, std::size_t{38}}) {
+            const std::size_t tab = lineEnd / 2;
+            for (std::size_t place = 0; place < size; ++place) {
+                if (place == tab || place == lineEnd) {
+                    continue;
+                }
+                for (const auto& [byte, special] : bytes) {
+                    if (byte == '\t' && place < tab) {
+                        continue;  // the line's TAB would move
+                    }
+                    std::string text(size + vyx::scan::kPadding, 'x');
+                    text[tab] = '\t';
+                    text[lineEnd] = '\n';
+                    text[place] = byte;
+                    const bool expected = !(special && place < lineEnd);
+                    SCOPED_TRACE("byte " + std::to_string(int(byte)) + " at " +
+                                 std::to_string(place) + ", line end at " +
+                                 std::to_string(lineEnd) + " of " + std::to_string(size));
+                    vyx::scan::CardLine line;
+                    vyx::scan::CardLine vectorLine;
+                    ASSERT_TRUE(vyx::scan::findCardLineScalar(text.data(), size, line));
+                    ASSERT_TRUE(vyx::scan::findCardLineVector(text.data(), size, vectorLine));
+                    ASSERT_EQ(line.lineEnd, lineEnd);
+                    ASSERT_EQ(vectorLine.lineEnd, lineEnd);
+                    ASSERT_EQ(line.plain, expected);
+                    ASSERT_EQ(vectorLine.plain, expected);
+                }
+            }
+        }
+    }
+}
 
 // --- Whole conversions through either form ---------------------------------------------------
 
