@@ -7,7 +7,7 @@ namespace vyx::platform {
 
 namespace {
 
-// Asked from the reading, measuring and writing threads.
+// Asked from the converting thread and the measuring one.
 std::atomic<FaultHook> faultHook{nullptr};
 
 }  // namespace
