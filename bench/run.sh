@@ -7,8 +7,9 @@
 #   bash bench/run.sh [BUILD_DIR]      (BUILD_DIR defaults to "build-bench", a Release build)
 #
 # Environment: VYX_BENCH_REPS (timed runs of each, default 5; median and spread reported),
-# VYX_BENCH_SIZES (sizes in MB, default "10 100 1024"). Runs of every case take turns, round
-# after round, so that all of them see the same state of a shared machine.
+# VYX_BENCH_SIZES (sizes in MB, default "10 100 1024"). Sizes are measured one after the
+# other; within a size, runs of every case take turns, round after round, so that all of them
+# see the same state of a shared machine.
 # The script only measures: it exits 0 whether or not the targets are met.
 set -euo pipefail
 export LC_ALL=C
@@ -113,34 +114,39 @@ echo "machine: $(nproc) cores, $(free -h | awk '/^Mem:/ { print $2 }') memory," 
     "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $reps rounds"
 
 declare -A conv_times dd_times rss_kb in_mb failed
-# One untimed run of each first: the inputs and card files are then in the page cache.
-for spec in "${cases[@]}"; do
-    read -r name txt mode <<<"$spec"
-    out=$(outputOf "$name" "$txt" "$mode")
-    if ! run_vyxconv "$txt" "$mode" "$out"; then
-        failed[$name]=$(head -n 3 "$errlog")
-    fi
-    conv_times[$name]="" dd_times[$name]="" rss_kb[$name]=0
-    in_mb[$name]=$(awk -v b="$(stat -c %s "$txt")" 'BEGIN { printf "%.1f", b / 1048576 }')
-done
+# One size after the other, so that the gigabytes the largest leave for the disk to write
+# weigh on no smaller size's runs; within a size, the runs of every case take turns.
 loads=()
-for ((round = 1; round <= reps; round++)); do
-    echo "round $round of $reps..." >&2
-    loads+=("$(cut -d' ' -f1 /proc/loadavg)")
+for size in $sizes; do
+    # One untimed run of each first: the inputs and card files are then in the page cache.
     for spec in "${cases[@]}"; do
         read -r name txt mode <<<"$spec"
-        [[ -z ${failed[$name]:-} ]] || continue
+        [[ $name == "$size"-* ]] || continue
         out=$(outputOf "$name" "$txt" "$mode")
-        run_vyxconv "$txt" "$mode" "$out" || true
-        conv_times[$name]+="$run_s "
-        if ((run_rss_kb > rss_kb[$name])); then
-            rss_kb[$name]=$run_rss_kb
+        if ! run_vyxconv "$txt" "$mode" "$out"; then
+            failed[$name]=$(head -n 3 "$errlog")
         fi
-        run_dd "$out"
-        dd_times[$name]+="$run_s "
+        conv_times[$name]="" dd_times[$name]="" rss_kb[$name]=0
+        in_mb[$name]=$(awk -v b="$(stat -c %s "$txt")" 'BEGIN { printf "%.1f", b / 1048576 }')
+    done
+    for ((round = 1; round <= reps; round++)); do
+        echo "$size MB, round $round of $reps..." >&2
+        loads+=("$(cut -d' ' -f1 /proc/loadavg)")
+        for spec in "${cases[@]}"; do
+            read -r name txt mode <<<"$spec"
+            [[ $name == "$size"-* && -z ${failed[$name]:-} ]] || continue
+            out=$(outputOf "$name" "$txt" "$mode")
+            run_vyxconv "$txt" "$mode" "$out" || true
+            conv_times[$name]+="$run_s "
+            if ((run_rss_kb > rss_kb[$name])); then
+                rss_kb[$name]=$run_rss_kb
+            fi
+            run_dd "$out"
+            dd_times[$name]+="$run_s "
+        done
     done
 done
-echo "load average (1 min) at the start of each round: ${loads[*]}"
+echo "load average (1 min) at the start of each round, size after size: ${loads[*]}"
 
 # --- Report ------------------------------------------------------------------------------
 # "median (min-max)" of a list of times, and the median alone.
