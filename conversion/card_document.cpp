@@ -105,49 +105,46 @@ void CardDocumentBuilder::nameRead(std::string_view name) {
     put(kNameEnd);
 }
 
-void CardDocumentBuilder::cardRead(std::string_view word, std::string_view translation) {
+template <typename PutField>
+bool CardDocumentBuilder::putWholeCard(std::string_view word, std::string_view translation,
+                                       std::size_t room, PutField putField) {
+    const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() + room;
+    if (largest > buffer_.size()) {
+        return false;
+    }
     const bool normal = order_ == SideOrder::Normal;
-    const std::string_view first = normal ? word : translation;
-    const std::string_view second = normal ? translation : word;
+    reserve(largest);
+    char* out = buffer_.data() + used_;
+    out = copy(out, kCardStart);
+    out = putField(out, normal ? word : translation);
+    out = copy(out, kBetweenSides);
+    out = putField(out, normal ? translation : word);
+    out = copy(out, kCardEnd);
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+    return true;
+}
+
+void CardDocumentBuilder::cardRead(std::string_view word, std::string_view translation) {
     // An ordinary card fits the buffer whatever its escaping: one check for all of it.
-    const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() +
-                                escapedRoom(first.size() + second.size());
-    if (largest <= buffer_.size()) {
-        reserve(largest);
-        char* out = buffer_.data() + used_;
-        out = copy(out, kCardStart);
-        out = escape(out, first, scan::Target::ElementSpecial);
-        out = copy(out, kBetweenSides);
-        out = escape(out, second, scan::Target::ElementSpecial);
-        out = copy(out, kCardEnd);
-        used_ = static_cast<std::size_t>(out - buffer_.data());
+    if (putWholeCard(word, translation, escapedRoom(word.size() + translation.size()),
+                     [](char* out, std::string_view field) {
+                         return escape(out, field, scan::Target::ElementSpecial);
+                     })) {
         return;
     }
+    const bool normal = order_ == SideOrder::Normal;
     put(kCardStart);
-    putEscaped(first, Context::Element);
+    putEscaped(normal ? word : translation, Context::Element);
     put(kBetweenSides);
-    putEscaped(second, Context::Element);
+    putEscaped(normal ? translation : word, Context::Element);
     put(kCardEnd);
 }
 
 void CardDocumentBuilder::plainCardRead(std::string_view word, std::string_view translation) {
-    const bool normal = order_ == SideOrder::Normal;
-    const std::string_view first = normal ? word : translation;
-    const std::string_view second = normal ? translation : word;
-    const std::size_t largest = kCardStart.size() + kBetweenSides.size() + kCardEnd.size() +
-                                first.size() + second.size() + scan::kPadding;
-    if (largest > buffer_.size()) {
+    if (!putWholeCard(word, translation, word.size() + translation.size() + scan::kPadding,
+                      copyPlain)) {
         cardRead(word, translation);
-        return;
     }
-    reserve(largest);
-    char* out = buffer_.data() + used_;
-    out = copy(out, kCardStart);
-    out = copyPlain(out, first);
-    out = copy(out, kBetweenSides);
-    out = copyPlain(out, second);
-    out = copy(out, kCardEnd);
-    used_ = static_cast<std::size_t>(out - buffer_.data());
 }
 
 Status CardDocumentBuilder::finish() {

@@ -59,6 +59,12 @@ public:
 
 private:
     enum class Context { Attribute, Element };
+    // The card in one piece, when it fits the buffer with `room` bytes for its two fields:
+    // `putField(out, field)` puts a field at `out` and returns its end. False, having put
+    // nothing, when it does not fit.
+    template <typename PutField>
+    bool putWholeCard(std::string_view word, std::string_view translation, std::size_t room,
+                      PutField putField);
     void put(std::string_view bytes);
     void putEscaped(std::string_view text, Context context);
     void reserve(std::size_t size);

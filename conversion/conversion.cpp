@@ -23,18 +23,11 @@ namespace {
 class ScratchSink final : public OutputSink {
 public:
     explicit ScratchSink(platform::ScratchFile& file) : file_(file) {}
-    // Empties the file only when it is opened again: truncating makes some file systems
-    // (ext4) write the file out when it is closed, which a scratch file has no need of.
-    Status open() override {
-        const bool again = opened_;
-        opened_ = true;
-        return again ? file_.clear() : Status{};
-    }
+    Status open() override { return file_.clear(); }
     Status write(const char* data, std::size_t size) override { return file_.write(data, size); }
 
 private:
     platform::ScratchFile& file_;
-    bool opened_ = false;
 };
 
 constexpr std::size_t kCopyChunk = 256 * 1024;
@@ -77,9 +70,6 @@ Status copyToStandardOutput(platform::ScratchFile& file) {
         return {};
     }
     std::vector<char> chunk(kCopyChunk);
-    if (!file.rewind()) {
-        return Status::failure(messages::cannotWriteStandardOutput(file.error()));
-    }
     for (;;) {
         const std::int64_t count = file.read(chunk.data(), chunk.size());
         if (count < 0) {

@@ -30,8 +30,8 @@ public:
     // Starts reading again from the first byte.
     bool rewind();
     // Copies the whole file to standard output inside the system, where it can (Linux:
-    // sendfile), and sets `sent`; leaves `sent` false, having written nothing, where it
-    // cannot. False with error() when reading or writing failed.
+    // sendfile), and sets `sent`; leaves `sent` false, having written nothing and read from
+    // the first byte on, where it cannot. False with error() when reading or writing failed.
     bool sendToStandardOutput(bool& sent);
     // The file's size (nothing else can change it: it has no name); false with error().
     bool state(FileState& state);

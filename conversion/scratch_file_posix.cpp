@@ -54,33 +54,30 @@ Status ScratchFile::create() {
     return {};
 }
 
-namespace {
-
-// Writes all of `bytes`; an error code, 0 on success.
-int writeAll(int fd, const char* bytes, std::size_t size) {
+Status ScratchFile::write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
     while (size != 0) {
-        const ssize_t count = ::write(fd, bytes, size);
+        const ssize_t count = ::write(descriptor(handle_), bytes, size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
-            return count < 0 ? errno : ENOSPC;
+            return failure("write", count < 0 ? errno : ENOSPC);
         }
         bytes += count;
         size -= static_cast<std::size_t>(count);
     }
-    return 0;
-}
-
-}  // namespace
-
-Status ScratchFile::write(const void* data, std::size_t size) {
-    const int code = writeAll(descriptor(handle_), static_cast<const char*>(data), size);
-    return code == 0 ? Status{} : failure("write", code);
+    return {};
 }
 
 Status ScratchFile::clear() {
-    if (::ftruncate(descriptor(handle_), 0) != 0 ||
+    // An empty file is left as it is: truncating makes ext4 write the file out when it is
+    // closed, which a scratch file has no need of.
+    struct stat status;
+    if (::fstat(descriptor(handle_), &status) != 0) {
+        return failure("write", errno);
+    }
+    if ((status.st_size != 0 && ::ftruncate(descriptor(handle_), 0) != 0) ||
         ::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
         return failure("write", errno);
     }
@@ -128,7 +125,7 @@ bool ScratchFile::sendToStandardOutput(bool& sent) {
             continue;
         }
         if (first && (errno == EINVAL || errno == ENOSYS)) {
-            return rewind();  // standard output takes no sendfile (one opened to append)
+            return true;  // standard output takes no sendfile (one opened to append)
         }
         error_ = systemErrorText(errno);
         return false;

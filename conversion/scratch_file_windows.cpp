@@ -80,7 +80,7 @@ Status ScratchFile::write(const void* data, std::size_t size) {
 
 bool ScratchFile::sendToStandardOutput(bool& sent) {
     sent = false;  // copied through the program, as the console may need
-    return true;
+    return rewind();
 }
 
 Status ScratchFile::clear() {

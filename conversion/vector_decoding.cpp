@@ -96,17 +96,13 @@ OrderedRun longestOrderedRun(const std::uint16_t* upperHalf) {
 std::size_t utf16Blocks(Form form, const unsigned char* raw, std::size_t size, bool littleEndian,
                         char*& out) {
 #ifdef VYX_VECTOR_DECODING
-    switch (form) {
-        case Form::Ssse3:
 #ifndef VYX_NO_SSSE3
-            return utf16BlocksSsse3(raw, size, littleEndian, out);
-#else
-            [[fallthrough]];
+    if (form == Form::Ssse3) {
+        return utf16BlocksSsse3(raw, size, littleEndian, out);
+    }
 #endif
-        case Form::Sse2:
-            return utf16BlocksWith<LaneByLane>(raw, size, littleEndian, out);
-        case Form::None:
-            break;
+    if (form != Form::None) {
+        return utf16BlocksWith<LaneByLane>(raw, size, littleEndian, out);
     }
 #else
     (void)form, (void)raw, (void)size, (void)littleEndian, (void)out;
@@ -117,17 +113,13 @@ std::size_t utf16Blocks(Form form, const unsigned char* raw, std::size_t size, b
 std::size_t singleByteBlocks(Form form, const unsigned char* raw, std::size_t size,
                              const OrderedRun& run, char*& out) {
 #ifdef VYX_VECTOR_DECODING
-    switch (form) {
-        case Form::Ssse3:
 #ifndef VYX_NO_SSSE3
-            return singleByteBlocksSsse3(raw, size, run, out);
-#else
-            [[fallthrough]];
+    if (form == Form::Ssse3) {
+        return singleByteBlocksSsse3(raw, size, run, out);
+    }
 #endif
-        case Form::Sse2:
-            return singleByteBlocksWith<LaneByLane>(raw, size, run, out);
-        case Form::None:
-            break;
+    if (form != Form::None) {
+        return singleByteBlocksWith<LaneByLane>(raw, size, run, out);
     }
 #else
     (void)form, (void)raw, (void)size, (void)run, (void)out;
