@@ -71,27 +71,42 @@ timelog=$(mktemp)
 errlog=$(mktemp)
 trap 'rm -f "$timelog" "$errlog" "$data/copy.vyx" "$data"/*-stdin.vyx' EXIT
 
-# Runs vyxconv once for a case; sets run_s and run_rss_kb. Returns its exit status.
+# Runs vyxconv once for a case; sets run_s. Returns its exit status. Like dd below, it runs
+# with no wrapper around it: /usr/bin/time adds 2-5 ms to a run here, a tenth of a 10 MB case.
 run_vyxconv() {
     local txt=$1 mode=$2 out=$3 t0 t1 rc=0
     rm -f "$out"
     sync
     t0=$(now)
     if [[ $mode == stdin ]]; then
+        "$vyxconv" - <"$txt" >"$out" 2>"$errlog" || rc=$?
+    else
+        "$vyxconv" "$txt" 2>"$errlog" || rc=$?
+    fi
+    t1=$(now)
+    run_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
+    return $rc
+}
+
+# Runs vyxconv once, untimed, under /usr/bin/time -v; sets run_rss_kb, its peak memory.
+measure_rss() {
+    local txt=$1 mode=$2 out=$3 rc=0
+    rm -f "$out"
+    if [[ $mode == stdin ]]; then
         /usr/bin/time -v -o "$timelog" "$vyxconv" - <"$txt" >"$out" 2>"$errlog" || rc=$?
     else
         /usr/bin/time -v -o "$timelog" "$vyxconv" "$txt" 2>"$errlog" || rc=$?
     fi
-    t1=$(now)
-    run_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
     run_rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$timelog")
     return $rc
 }
 
-# dd writing the case's own card file durably; sets run_s.
+# dd writing the case's own card file durably; sets run_s. Its input is read into the page
+# cache first, untimed, as vyxconv's word list is.
 run_dd() {
     local vyx=$1 t0 t1
     rm -f "$data/copy.vyx"
+    cat "$vyx" >/dev/null
     sync
     t0=$(now)
     dd if="$vyx" of="$data/copy.vyx" bs=1M conv=fsync status=none
@@ -118,15 +133,16 @@ declare -A conv_times dd_times rss_kb in_mb failed
 # weigh on no smaller size's runs; within a size, the runs of every case take turns.
 loads=()
 for size in $sizes; do
-    # One untimed run of each first: the inputs and card files are then in the page cache.
+    # One untimed run of each first, which also measures its peak memory: the inputs and card
+    # files are then in the page cache.
     for spec in "${cases[@]}"; do
         read -r name txt mode <<<"$spec"
         [[ $name == "$size"-* ]] || continue
         out=$(outputOf "$name" "$txt" "$mode")
-        if ! run_vyxconv "$txt" "$mode" "$out"; then
+        if ! measure_rss "$txt" "$mode" "$out"; then
             failed[$name]=$(head -n 3 "$errlog")
         fi
-        conv_times[$name]="" dd_times[$name]="" rss_kb[$name]=0
+        conv_times[$name]="" dd_times[$name]="" rss_kb[$name]=$run_rss_kb
         in_mb[$name]=$(awk -v b="$(stat -c %s "$txt")" 'BEGIN { printf "%.1f", b / 1048576 }')
     done
     for ((round = 1; round <= reps; round++)); do
@@ -138,9 +154,6 @@ for size in $sizes; do
             out=$(outputOf "$name" "$txt" "$mode")
             run_vyxconv "$txt" "$mode" "$out" || true
             conv_times[$name]+="$run_s "
-            if ((run_rss_kb > rss_kb[$name])); then
-                rss_kb[$name]=$run_rss_kb
-            fi
             run_dd "$out"
             dd_times[$name]+="$run_s "
         done

@@ -111,9 +111,10 @@ private:
 // Writes the card file under a temporary name in the target's directory, and puts it in
 // place whole on commit(). Until then the previous card file is untouched; a writer
 // destroyed before a successful commit() removes its temporary file. On POSIX a second
-// thread flushes what was written to disk every 8 MiB meanwhile (asking the fault hook about
-// Operation::SyncTemporary first, on the thread that writes), so that the final flush has
-// little left to do; the first failed flush fails the write after it and the commit.
+// thread flushes what was written to disk meanwhile, after the first MiB and then every
+// 8 MiB (asking the fault hook about Operation::SyncTemporary first, on the thread that
+// writes), so that the final flush has little left to do; the first failed flush fails the
+// write after it and the commit.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;

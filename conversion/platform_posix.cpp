@@ -219,7 +219,9 @@ bool InputFile::stateNow(FileState& state, std::string& message) const {
 
 namespace {
 
-// Written bytes between two background flushes.
+// Written bytes before the first background flush, which starts the disk early, while most of
+// the card file is still to come; then written bytes between two background flushes.
+constexpr std::uint64_t kFirstFlush = std::uint64_t{1} << 20;
 constexpr std::uint64_t kFlushInterval = std::uint64_t{8} << 20;
 
 }  // namespace
@@ -373,7 +375,7 @@ int AtomicFileWriter::writeAll(const char* bytes, std::size_t size) {
         bytes += count;
         size -= static_cast<std::size_t>(count);
     }
-    if (written_ - flushedUpTo_ >= kFlushInterval) {
+    if (written_ - flushedUpTo_ >= (flushedUpTo_ == 0 ? kFirstFlush : kFlushInterval)) {
         flushedUpTo_ = written_;
         if (backgroundFlush_ == nullptr) {
             backgroundFlush_ = std::make_shared<BackgroundFlush>(descriptor(handle_));

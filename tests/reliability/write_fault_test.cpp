@@ -291,7 +291,7 @@ TEST_F(WriteFaultBase, TemporaryPathBeyondTheLengthLimit) {
 
 // --- A flush while writing that fails -------------------------------------------------------
 
-// A card file of some 13 MB is flushed once while it is written. When only that flush fails
+// A card file of some 13 MB is flushed while it is written. When only the first flush fails
 // and every later one would succeed, the run still fails: the system reports a failed
 // write-back to one flush only.
 TEST_F(EveryWrite, OnlyTheFirstFlushFailing) {
