@@ -332,29 +332,24 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     }
 
     const std::string directory = directoryOf(targetPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            (directory == "/" ? "/" : directory + "/") + temporaryFileName();
+    const std::string prefix = directory == "/" ? "/" : directory + "/";
+    const int result = createUnderFreshName(EEXIST, [&](const std::string& name) {
+        const std::string candidate = prefix + name;
         int code = injectedFault(Operation::CreateTemporary);
-        int fd = -1;
         if (code == 0) {
             // 0666 less the umask: the mode an ordinary new file gets.
-            fd = retryOnInterrupt([&] {
+            const int fd = retryOnInterrupt([&] {
                 return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             });
             code = fd < 0 ? errno : 0;
+            if (fd >= 0) {
+                temporaryPath_ = candidate;
+                handle_ = fd;
+            }
         }
-        if (code == EEXIST) {
-            continue;
-        }
-        if (code != 0) {
-            return createFailure(code);
-        }
-        temporaryPath_ = candidate;
-        handle_ = fd;
-        return {};
-    }
-    return createFailure(EEXIST);
+        return code;
+    });
+    return result == 0 ? Status{} : createFailure(result);
 }
 
 int AtomicFileWriter::writeAll(const char* bytes, std::size_t size) {

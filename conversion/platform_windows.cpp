@@ -373,29 +373,24 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
         keepMode_ = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     }
     const std::wstring directory = directoryOfFull(fullTarget);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring candidate = directory + widen(temporaryFileName());
+    const int result = createUnderFreshName(ERROR_FILE_EXISTS, [&](const std::string& name) {
+        const std::wstring candidate = directory + widen(name);
         if (tooLongWide(candidate)) {
-            return Status::failure(messages::pathTooLong());
+            return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
         }
-        DWORD code = static_cast<DWORD>(injectedFault(Operation::CreateTemporary));
-        HANDLE handle = INVALID_HANDLE_VALUE;
+        int code = injectedFault(Operation::CreateTemporary);
         if (code == 0) {
-            handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-            code = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+            const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            code = handle == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
+            if (handle != INVALID_HANDLE_VALUE) {
+                temporaryPath_ = narrow(candidate);
+                handle_ = reinterpret_cast<std::intptr_t>(handle);
+            }
         }
-        if (code == ERROR_FILE_EXISTS) {
-            continue;
-        }
-        if (code != 0) {
-            return createFailure(static_cast<int>(code));
-        }
-        temporaryPath_ = narrow(candidate);
-        handle_ = reinterpret_cast<std::intptr_t>(handle);
-        return {};
-    }
-    return createFailure(ERROR_FILE_EXISTS);
+        return code;
+    });
+    return result == 0 ? Status{} : createFailure(result);
 }
 
 Status AtomicFileWriter::write(const void* data, std::size_t size) {

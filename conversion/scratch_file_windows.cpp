@@ -43,25 +43,21 @@ Status ScratchFile::create() {
     }
     const std::wstring directory(path, length);
     directory_ = narrow(directory);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = temporaryFileName();
+    const int result = createUnderFreshName(ERROR_FILE_EXISTS, [&](const std::string& name) {
         const std::wstring candidate = directory + std::wstring(name.begin(), name.end());
         // Deleted by the system when the last handle closes, however the program ends.
-        HANDLE handle =
+        const HANDLE handle =
             CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
                             FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_SEQUENTIAL_SCAN,
                         nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<std::intptr_t>(handle);
-            return {};
+        if (handle == INVALID_HANDLE_VALUE) {
+            return static_cast<int>(GetLastError());
         }
-        const DWORD code = GetLastError();
-        if (code != ERROR_FILE_EXISTS) {
-            return failure("create", static_cast<int>(code));
-        }
-    }
-    return failure("create", ERROR_FILE_EXISTS);
+        handle_ = reinterpret_cast<std::intptr_t>(handle);
+        return 0;
+    });
+    return result == 0 ? Status{} : failure("create", result);
 }
 
 Status ScratchFile::write(const void* data, std::size_t size) {

@@ -157,6 +157,32 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, WriteStepFails, ::testing::ValuesIn(allWrite
                              return name.str();
                          });
 
+// --- Temporary names already in use ---------------------------------------------------------
+
+// The card file is first written under a random name beside it; a name found in use (another
+// run's temporary file, say) is passed over for a fresh one, and only a hundred in a row give
+// up, with the system's message and nothing changed.
+class TemporaryName : public WriteFaultBase {};
+
+TEST_F(TemporaryName, InUseIsPassedOver) {
+    prepare(wordList(3), true);
+    const std::vector<std::string> before = dir.entries();
+    {
+        const ScriptedFault fault(Operation::CreateTemporary, errors::kExists, 1, 3);
+        const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
+        ASSERT_TRUE(result.status.ok()) << result.status.message();
+        EXPECT_EQ(fault.asked(), 4);
+    }
+    EXPECT_EQ(readFile(target), cardFileFor(wordList(3)));
+    EXPECT_EQ(dir.entries(), before) << "a temporary file was left";
+
+    writeOldCardFile();
+    const vyx::ConversionResult result =
+        convertFailing(Operation::CreateTemporary, errors::kExists);
+    EXPECT_EQ(asked, 100);
+    expectNothingChanged(result, errors::kExists, true);
+}
+
 // --- Each write of a card file written in several pieces ------------------------------------
 
 class EveryWrite : public WriteFaultBase {};

@@ -110,6 +110,8 @@ std::string nameOf(int error) {
             return "ERROR_PRIVILEGE_NOT_HELD";
         case kCrossDevice:
             return "ERROR_NOT_SAME_DEVICE";
+        case kExists:
+            return "ERROR_FILE_EXISTS";
     }
     return "ERROR_" + std::to_string(error);
 #else

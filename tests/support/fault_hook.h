@@ -55,6 +55,7 @@ inline constexpr int kInputOutput = 1117;   // ERROR_IO_DEVICE
 inline constexpr int kBusy = 32;            // ERROR_SHARING_VIOLATION
 inline constexpr int kNotPermitted = 1314;  // ERROR_PRIVILEGE_NOT_HELD
 inline constexpr int kCrossDevice = 17;     // ERROR_NOT_SAME_DEVICE
+inline constexpr int kExists = 80;          // ERROR_FILE_EXISTS
 #else
 inline constexpr int kAccessDenied = 13;  // EACCES
 inline constexpr int kNoSpace = 28;       // ENOSPC
@@ -62,6 +63,7 @@ inline constexpr int kInputOutput = 5;    // EIO
 inline constexpr int kBusy = 16;          // EBUSY
 inline constexpr int kNotPermitted = 1;   // EPERM
 inline constexpr int kCrossDevice = 18;   // EXDEV
+inline constexpr int kExists = 17;        // EEXIST
 #endif
 // A short name for test names: "EACCES", "ERROR_ACCESS_DENIED".
 std::string nameOf(int error);
