@@ -71,18 +71,25 @@ timelog=$(mktemp)
 errlog=$(mktemp)
 trap 'rm -f "$timelog" "$errlog" "$data/copy.vyx" "$data"/*-stdin.vyx' EXIT
 
+# Runs vyxconv on a case, after the words given (a wrapper, or none). Returns its status.
+call_vyxconv() {
+    local txt=$1 mode=$2 out=$3
+    shift 3
+    if [[ $mode == stdin ]]; then
+        "$@" "$vyxconv" - <"$txt" >"$out" 2>"$errlog"
+    else
+        "$@" "$vyxconv" "$txt" 2>"$errlog"
+    fi
+}
+
 # Runs vyxconv once for a case; sets run_s. Returns its exit status. Like dd below, it runs
 # with no wrapper around it: /usr/bin/time adds 2-5 ms to a run here, a tenth of a 10 MB case.
 run_vyxconv() {
-    local txt=$1 mode=$2 out=$3 t0 t1 rc=0
-    rm -f "$out"
+    local t0 t1 rc=0
+    rm -f "$3"
     sync
     t0=$(now)
-    if [[ $mode == stdin ]]; then
-        "$vyxconv" - <"$txt" >"$out" 2>"$errlog" || rc=$?
-    else
-        "$vyxconv" "$txt" 2>"$errlog" || rc=$?
-    fi
+    call_vyxconv "$@" || rc=$?
     t1=$(now)
     run_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
     return $rc
@@ -90,13 +97,9 @@ run_vyxconv() {
 
 # Runs vyxconv once, untimed, under /usr/bin/time -v; sets run_rss_kb, its peak memory.
 measure_rss() {
-    local txt=$1 mode=$2 out=$3 rc=0
-    rm -f "$out"
-    if [[ $mode == stdin ]]; then
-        /usr/bin/time -v -o "$timelog" "$vyxconv" - <"$txt" >"$out" 2>"$errlog" || rc=$?
-    else
-        /usr/bin/time -v -o "$timelog" "$vyxconv" "$txt" 2>"$errlog" || rc=$?
-    fi
+    local rc=0
+    rm -f "$3"
+    call_vyxconv "$@" /usr/bin/time -v -o "$timelog" || rc=$?
     run_rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$timelog")
     return $rc
 }

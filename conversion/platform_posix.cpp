@@ -335,19 +335,19 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
     const std::string prefix = directory == "/" ? "/" : directory + "/";
     const int result = createUnderFreshName(EEXIST, [&](const std::string& name) {
         const std::string candidate = prefix + name;
-        int code = injectedFault(Operation::CreateTemporary);
-        if (code == 0) {
-            // 0666 less the umask: the mode an ordinary new file gets.
-            const int fd = retryOnInterrupt([&] {
-                return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            });
-            code = fd < 0 ? errno : 0;
-            if (fd >= 0) {
-                temporaryPath_ = candidate;
-                handle_ = fd;
-            }
+        if (const int code = injectedFault(Operation::CreateTemporary); code != 0) {
+            return code;
         }
-        return code;
+        // 0666 less the umask: the mode an ordinary new file gets.
+        const int fd = retryOnInterrupt([&] {
+            return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (fd < 0) {
+            return errno;
+        }
+        temporaryPath_ = candidate;
+        handle_ = fd;
+        return 0;
     });
     return result == 0 ? Status{} : createFailure(result);
 }

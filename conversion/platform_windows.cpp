@@ -378,17 +378,17 @@ Status AtomicFileWriter::open(const std::string& targetPath) {
         if (tooLongWide(candidate)) {
             return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
         }
-        int code = injectedFault(Operation::CreateTemporary);
-        if (code == 0) {
-            const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            code = handle == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
-            if (handle != INVALID_HANDLE_VALUE) {
-                temporaryPath_ = narrow(candidate);
-                handle_ = reinterpret_cast<std::intptr_t>(handle);
-            }
+        if (const int code = injectedFault(Operation::CreateTemporary); code != 0) {
+            return code;
         }
-        return code;
+        const HANDLE handle = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return static_cast<int>(GetLastError());
+        }
+        temporaryPath_ = narrow(candidate);
+        handle_ = reinterpret_cast<std::intptr_t>(handle);
+        return 0;
     });
     return result == 0 ? Status{} : createFailure(result);
 }

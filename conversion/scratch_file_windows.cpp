@@ -44,7 +44,7 @@ Status ScratchFile::create() {
     const std::wstring directory(path, length);
     directory_ = narrow(directory);
     const int result = createUnderFreshName(ERROR_FILE_EXISTS, [&](const std::string& name) {
-        const std::wstring candidate = directory + std::wstring(name.begin(), name.end());
+        const std::wstring candidate = directory + widen(name);
         // Deleted by the system when the last handle closes, however the program ends.
         const HANDLE handle =
             CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
