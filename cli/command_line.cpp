@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "code_pages.h"
+#include "vyx/encodings.h"
 
 namespace vyxconv {
 

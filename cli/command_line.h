@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion.h"
+#include "vyx/conversion.h"
 
 namespace vyxconv {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console_output.h"
 
-#include "wide_text.h"
+#include "vyx/wide_text.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "file_identity.h"
 
-#include "wide_text.h"
+#include "vyx/wide_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

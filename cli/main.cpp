@@ -13,11 +13,12 @@
 
 #include "command_line.h"
 #include "console_output.h"
-#include "conversion.h"
 #include "file_identity.h"
 #include "terminal_progress.h"
 #include "terminal_text.h"
-#include "wide_text.h"
+#include "vyx/conversion.h"
+#include "vyx/messages.h"
+#include "vyx/wide_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -92,13 +93,12 @@ void reportWarnings(const std::string& name, const vyx::ConversionReport& report
 int convertFromStandardInput(const vyx::ConversionOptions& options) {
     // Spooled through temporary files by the library: any size, little memory, and nothing
     // on standard output unless the conversion succeeded.
-    const std::string displayName = "(standard input)";
-    const vyx::ConversionResult result = vyx::convertStandardInput(options, nullptr, displayName);
+    const vyx::ConversionResult result = vyx::convertStandardInput(options);
     if (!result.status.ok()) {
-        reportFailure(result.status.message());
+        reportFailure(vyx::errorText(result.status));
         return 1;
     }
-    reportWarnings(displayName, result.report);
+    reportWarnings(vyx::kStandardInputName, result.report);
     return 0;
 }
 
@@ -135,7 +135,7 @@ int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOpt
         const vyx::ConversionResult result = vyx::convertFile(file, options, progress.get());
         progress.reset();
         if (!result.status.ok()) {
-            printLine(vyxconv::failureLine(file, result.status.message()));
+            printLine(vyxconv::failureLine(file, result.status));
             exitCode = 1;
             continue;
         }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "conversion.h"
+#include "vyx/conversion.h"
 
 namespace vyxconv {
 

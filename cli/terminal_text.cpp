@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "terminal_text.h"
 
-#include "status.h"
+#include "vyx/messages.h"
 
 namespace vyxconv {
 
@@ -82,10 +82,9 @@ std::string escapeControls(const std::string& text) {
     return out;
 }
 
-std::string failureLine(const std::string& file, const std::string& message) {
-    std::string line = vyx::messageForDisplay(message);
-    // Every message that names a file gives its path in quotes.
-    if (line.find('"') == std::string::npos) {
+std::string failureLine(const std::string& file, const vyx::Status& status) {
+    std::string line = vyx::messageForDisplay(vyx::errorText(status));
+    if (!vyx::errorTextNamesFile(status)) {
         line = file + ": " + line;
     }
     return escapeControls(line);

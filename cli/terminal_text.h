@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion.h"
+#include "vyx/conversion.h"
 
 namespace vyxconv {
 
@@ -18,9 +18,9 @@ namespace vyxconv {
 std::string escapeControls(const std::string& text);
 
 // The line (without "vyxconv: " and the line end) for a failure in converting `file`: the
-// message made ready for display, with the file's name in front when the message does not
+// error's text made ready for display, with the file's name in front when the text does not
 // name a file itself ("missing.txt: The specified file was not found.").
-std::string failureLine(const std::string& file, const std::string& message);
+std::string failureLine(const std::string& file, const vyx::Status& status);
 
 // The warnings a successful run's report calls for, one line each (without "vyxconv: " and
 // the line end): a word list read in the ANSI code page because it is not valid UTF-8, and

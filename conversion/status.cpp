@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "status.h"
+#include "vyx/status.h"
 
 namespace vyx {
 

@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "conversion.h"
-#include "word_list.h"
+#include "vyx/conversion.h"
+#include "walk/read_word_list.h"
 
 namespace {
 

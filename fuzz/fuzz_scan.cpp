@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "byte_scan.h"
-#include "utf8.h"
-#include "vector_decoding.h"
+#include "decode/utf8.h"
+#include "simd/block_decoding.h"
+#include "simd/byte_scan.h"
 
 namespace {
 

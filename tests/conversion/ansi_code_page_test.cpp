@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform.h"
-#include "test_support.h"
+#include "os/platform.h"
+#include "word_lists.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

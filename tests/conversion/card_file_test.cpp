@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "fault_hook.h"
-#include "platform.h"
-#include "test_support.h"
+#include "os/platform.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -328,11 +328,12 @@ TEST_F(CardFile, CancelledRunKeepsThePreviousCardFile) {
     EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "pos 0"), 0);
 }
 
-// --- A word list converted while a second reader measures it -------------------------------
+// --- What is found late --------------------------------------------------------------------
 
-// UTF-8 is converted while a second thread measures it; what is found late (text that is not
-// UTF-8 after all, invalid UTF-8 under a mark) must give what reading in turn gives: the
-// same card file or message, the same report and progress, the previous card file otherwise.
+// What a run finds only near the end of a large list (text that is not UTF-8 after all,
+// invalid UTF-8 under a mark, a line without a TAB) gives the same from a file as from memory:
+// the same card file or message, the same report and progress, the previous card file
+// otherwise.
 struct AlongsideCase {
     const char* label;
     std::string words;
@@ -342,15 +343,16 @@ void PrintTo(const AlongsideCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class MeasuredAlongside : public CardFile, public ::testing::WithParamInterface<AlongsideCase> {};
+class FoundLate : public CardFile, public ::testing::WithParamInterface<AlongsideCase> {};
 
-TEST_P(MeasuredAlongside, GivesWhatReadingInTurnGives) {
+TEST_P(FoundLate, GivesWhatReadingInTurnGives) {
     const std::string source = put("w.txt", GetParam().words);
     const std::string target = put("w.vyx", kOldCardFile);
     std::string expected;
     ProgressLog expectedProgress;
-    const vyx::ConversionResult inMemory =
-        vyx::convertBytes(GetParam().words, SideOrder::Normal, expected, &expectedProgress, source);
+    vyx::ConversionResult inMemory =
+        vyx::convertBytes(GetParam().words, SideOrder::Normal, expected, &expectedProgress);
+    inMemory.status.orPath(source);
     ProgressLog progress;
 
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal, &progress);
@@ -359,7 +361,7 @@ TEST_P(MeasuredAlongside, GivesWhatReadingInTurnGives) {
     EXPECT_EQ(readFile(target), inMemory.status.ok() ? expected : kOldCardFile);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
     EXPECT_EQ(progress.events, expectedProgress.events);
-    EXPECT_EQ(result.report.textLength, inMemory.report.textLength);
+    EXPECT_EQ(result.report.byteCount, inMemory.report.byteCount);
     EXPECT_EQ(result.report.cardCount, inMemory.report.cardCount);
     EXPECT_EQ(result.report.readAsAnsiCodePage, inMemory.report.readAsAnsiCodePage);
     EXPECT_EQ(result.report.invalidUtf8Line, inMemory.report.invalidUtf8Line);
@@ -371,7 +373,7 @@ std::string withoutMark(const std::string& words) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Late, MeasuredAlongside,
+    Late, FoundLate,
     ::testing::Values(
         AlongsideCase{"Utf8WithMark", wordList(30000)},
         AlongsideCase{"Utf8WithoutMark", withoutMark(wordList(30000))},

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "byte_scan.h"
-#include "code_pages.h"
-#include "vector_decoding.h"
+#include "decode/code_pages.h"
+#include "instruction_sets.h"
+#include "simd/byte_scan.h"
+#include "vyx/conversion.h"
+#include "vyx/encodings.h"
 
 namespace {
 
@@ -125,41 +127,14 @@ INSTANTIATE_TEST_SUITE_P(SingleByteCodePages, CodePageTableTest,
                              return name;
                          });
 
-// The run of the upper half decoded sixteen bytes at a time: the code page's alphabet where it
-// stands in order, none where no run is long enough to fill a block.
-TEST(CodePageTables, OrderedRunIsTheAlphabetInOrder) {
-    const struct {
-        E encoding;
-        unsigned first, count, character;
-    } rows[] = {
-        {E::Windows1251, 0xC0, 64, 0x410},  // А..я
-        {E::Windows1252, 0xA0, 96, 0xA0},   // NBSP..ÿ
-        {E::Cp866, 0x80, 48, 0x410},        // А..п
-        {E::Iso8859_5, 0xAE, 66, 0x40E},    // Ў, Џ, А..я
-        {E::Koi8R, 0, 0, 0},                // letters in the order of the Latin ones
-        {E::Koi8U, 0, 0, 0},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(vyx::encodingName(row.encoding));
-        const vyx::vector_decoding::OrderedRun run =
-            vyx::vector_decoding::longestOrderedRun(vyx::codePageHighHalf(row.encoding));
-        EXPECT_EQ(unsigned{run.first}, row.first);
-        EXPECT_EQ(unsigned{run.count}, row.count);
-        EXPECT_EQ(run.character, row.character);
-    }
-}
-
 // Every byte in every place of a block of the code page's alphabet, and of a block of ASCII,
 // decoded the same by every form.
 TEST_P(CodePageTableTest, EveryByteDecodesAlikeInEveryForm) {
     const std::uint16_t* table = vyx::codePageHighHalf(GetParam().encoding);
     ASSERT_NE(table, nullptr);
-    // Sixteen letters of the ordered run (the last ones), or of the whole upper half where it
-    // has none, all of them taking two bytes in UTF-8.
-    const vyx::vector_decoding::OrderedRun run = vyx::vector_decoding::longestOrderedRun(table);
+    // Sixteen letters of the upper half, the last ones that take two bytes in UTF-8.
     std::string alphabet;
-    for (int byte = run.count != 0 ? run.first + run.count - 1 : 0xFF;
-         byte >= 0x80 && alphabet.size() < 16; --byte) {
+    for (int byte = 0xFF; byte >= 0x80 && alphabet.size() < 16; --byte) {
         if (table[byte - 0x80] >= 0x80 && table[byte - 0x80] < 0x800) {
             alphabet += static_cast<char>(byte);
         }
@@ -182,14 +157,9 @@ TEST_P(CodePageTableTest, EveryByteDecodesAlikeInEveryForm) {
     vyx::ConversionOptions options;
     options.encoding = GetParam().encoding;
     std::string documents[3];
-    const vyx::scan::FormsForTesting forms[] = {vyx::scan::FormsForTesting::Scalar,
-                                                vyx::scan::FormsForTesting::Sse2Only,
-                                                vyx::scan::FormsForTesting::Fastest};
     for (int i = 0; i < 3; ++i) {
-        vyx::scan::useFormsForTesting(forms[i]);
-        const vyx::ConversionResult result =
-            vyx::convertBytes(wordList, options, documents[i], nullptr, "w.txt");
-        vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Fastest);
+        const vyxtest::InstructionSetScope scope(vyxtest::kEveryInstructionSet[i]);
+        const vyx::ConversionResult result = vyx::convertBytes(wordList, options, documents[i]);
         ASSERT_TRUE(result.status.ok()) << result.status.message();
     }
     EXPECT_TRUE(documents[1] == documents[0]);

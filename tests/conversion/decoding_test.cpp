@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -155,7 +155,8 @@ TEST_P(InvalidUtf8, StopsWithTheLineAndByteOfTheBadSequence) {
     const InvalidUtf8Case& c = GetParam();
     Recorder recorder;
     const ExactBytes bytes(kMark8 + c.afterMark);
-    const vyx::Status status = vyx::readWordList(bytes.view(), recorder, "/tmp/w.txt");
+    vyx::Status status = vyx::readWordList(bytes.view(), recorder);
+    status.orPath("/tmp/w.txt");
     EXPECT_FALSE(status.ok());
     EXPECT_FALSE(status.cancelled());
     EXPECT_EQ(status.message(), invalidUtf8Message("/tmp/w.txt", c.line, c.byte));
@@ -168,8 +169,8 @@ TEST_P(InvalidUtf8, ChosenUtf8WithoutMarkIsAsStrict) {
     options.encoding = vyx::TextEncoding::Utf8;
     std::string document;
     const ExactBytes bytes(c.afterMark);
-    const vyx::ConversionResult result =
-        vyx::convertBytes(bytes.view(), options, document, nullptr, "u.txt");
+    vyx::ConversionResult result = vyx::convertBytes(bytes.view(), options, document);
+    result.status.orPath("u.txt");
     EXPECT_EQ(result.status.message(), invalidUtf8Message("u.txt", c.line, c.byte));
     EXPECT_EQ(document, "");
 }

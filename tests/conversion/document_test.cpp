@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -11,14 +11,15 @@ namespace {
 using vyx::SideOrder;
 
 TEST(CardDocument, NameWithoutCards) {
-    const Converted converted = convert(kMark8 + "ИМЯ КАРТОТЕКИ\r\n");
+    const std::string words = kMark8 + "ИМЯ КАРТОТЕКИ\r\n";
+    const Converted converted = convert(words);
     ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
     EXPECT_EQ(converted.document,
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>"
               "<cardlist name=\"\xD0\x98\xD0\x9C\xD0\xAF \xD0\x9A\xD0\x90\xD0\xA0\xD0\xA2\xD0\x9E"
               "\xD0\xA2\xD0\x95\xD0\x9A\xD0\x98\">\n\t</cardlist>");
     EXPECT_EQ(converted.result.report.cardCount, 0u);
-    EXPECT_EQ(converted.result.report.textLength, 15u);
+    EXPECT_EQ(converted.result.report.byteCount, words.size());
 }
 
 TEST(CardDocument, OneCardInEitherOrder) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -143,18 +143,18 @@ TEST_P(LargeWordList, ConvertsInMemoryAndFromAFileAlike) {
         sides.emplace_back(escaped(utf8(word), false), escaped(utf8(translation), false));
     }
     const std::string expected = cardDocument(escaped(utf8(g.name), true), sides);
-    const std::uint64_t units = toUtf16(g.text).size();
+    const std::uint64_t size = bytes.size();
 
     ProgressLog log;
     const Converted converted = convert(bytes, vyx::SideOrder::Normal, &log);
     ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
     EXPECT_EQ(difference(converted.document, expected), "");
-    EXPECT_EQ(converted.result.report.textLength, units);
+    EXPECT_EQ(converted.result.report.byteCount, size);
     EXPECT_EQ(converted.result.report.cardCount, g.cards.size());
 
     ASSERT_EQ(log.events.size(), g.cards.size() + 2);
-    EXPECT_EQ(log.events.front(), "max " + std::to_string(units));
-    EXPECT_EQ(log.events[log.events.size() - 2], "pos " + std::to_string(units + 1));
+    EXPECT_EQ(log.events.front(), "max " + std::to_string(size));
+    EXPECT_EQ(log.events[log.events.size() - 2], "pos " + std::to_string(size + 1));
     EXPECT_EQ(log.events.back(), "pos 0");
 
     const ScratchDirectory dir;
@@ -257,7 +257,7 @@ TEST(LargeWordList, LastByteDecidesTheEncodingOfAll) {
     const Converted converted = convert(bytes);
     ASSERT_TRUE(converted.result.status.ok()) << converted.result.status.message();
     EXPECT_EQ(difference(converted.document, expected), "");
-    EXPECT_EQ(converted.result.report.textLength, bytes.size());
+    EXPECT_EQ(converted.result.report.byteCount, bytes.size());
 
     const ScratchDirectory dir;
     writeFile(dir / "w.txt", bytes);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "status.h"
+#include "vyx/status.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-#include "text_decoding.h"
+#include "decode/ansi_code_page.h"
+#include "decode/text_decoder.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -17,8 +18,8 @@ Converted convertAs(std::string_view bytes, TextEncoding encoding) {
     options.encoding = encoding;
     const ExactBytes exact(bytes);
     Converted converted;
-    converted.result =
-        vyx::convertBytes(exact.view(), options, converted.document, nullptr, "w.txt");
+    converted.result = vyx::convertBytes(exact.view(), options, converted.document);
+    converted.result.status.orPath("w.txt");
     return converted;
 }
 
@@ -174,10 +175,9 @@ TEST_F(MultiByteCodePage, DecodesCharactersSplitBetweenReadsWhole) {
     EXPECT_EQ(report.ansiCodePageName, "test-dbcs");
     EXPECT_EQ(report.invalidUtf8Line, 1u);
     EXPECT_EQ(report.invalidUtf8Byte, 1u);
-    EXPECT_EQ(report.textLength, expected.result.report.textLength);
     EXPECT_EQ(report.cardCount, 120001u);
     ASSERT_FALSE(log.events.empty());
-    EXPECT_EQ(log.events.front(), "max " + std::to_string(report.textLength));
+    EXPECT_EQ(log.events.front(), "max " + std::to_string(bytes.size()));
 }
 
 TEST_F(MultiByteCodePage, ValidUtf8StaysUtf8) {

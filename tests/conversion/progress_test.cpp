@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -44,26 +44,25 @@ TEST_P(Progress, ReportsMaximumPositionsAndZeroAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, Progress,
     ::testing::Values(
-        // N \r \n | A \t B \r \n | C \t D \r \n: 13 units.
+        // N \r \n | A \t B \r \n | C \t D \r \n: 13 bytes.
         ProgressCase{"CrLf", "N\r\nA\tB\r\nC\tD\r\n", {"max 13", "pos 9", "pos 14", "pos 0"}},
         ProgressCase{"CrOnlyLastLineOpen", "N\rA\tB\rC\tD", {"max 9", "pos 7", "pos 10", "pos 0"}},
         // The word runs over a line end; the blank remainder after the card is ignored.
         ProgressCase{"WordOverTwoLines", "N\nA\r\nB\tC\n\r\n", {"max 11", "pos 10", "pos 0"}},
-        // The mark is not counted; a supplementary character counts two units.
+        // Bytes of the file, the mark among them, whatever the characters they make.
         ProgressCase{
-            "Utf16Units", kMark8 + "И\r\n\xF0\x9F\x98\x80\tя\r\n", {"max 9", "pos 10", "pos 0"}},
-        ProgressCase{"Utf16File", utf16(u"Имя\r\nA\tB\r\nx", true), {"max 11", "pos 11", "pos 0"}},
+            "Utf8Mark", kMark8 + "И\r\n\xF0\x9F\x98\x80\tя\r\n", {"max 16", "pos 17", "pos 0"}},
+        // The single unit left after the last card ("x") is not read.
+        ProgressCase{"Utf16File", utf16(u"Имя\r\nA\tB\r\nx", true), {"max 24", "pos 23", "pos 0"}},
         ProgressCase{"NameOnly", "N\r\n", {"max 3", "pos 0"}},
-        // Measured by the size where the encoding is known from the first bytes: UTF-16 in
-        // either byte order, by mark or chosen, an odd final byte counting one unit (it
-        // becomes U+FFFD), and a code page, chosen or taken for text that is not UTF-8.
         ProgressCase{
-            "Utf16BigEndianFile", utf16(u"Имя\r\nA\tB\r\nx", true), {"max 11", "pos 11", "pos 0"}},
+            "Utf16LittleEndian", utf16(u"Имя\r\nA\tB\r\nx", false), {"max 24", "pos 23", "pos 0"}},
+        // An odd final byte becomes U+FFFD, read with the last card.
         ProgressCase{
-            "Utf16OddFinalByte", utf16(u"N\r\nA\tB", false) + "x", {"max 7", "pos 8", "pos 0"}},
+            "Utf16OddFinalByte", utf16(u"N\r\nA\tB", false) + "x", {"max 15", "pos 16", "pos 0"}},
         ProgressCase{"Utf16Chosen",
                      utf16(u"Имя\r\nA\t\U0001F600\r\n", false).substr(2),
-                     {"max 11", "pos 12", "pos 0"},
+                     {"max 22", "pos 23", "pos 0"},
                      vyx::TextEncoding::Utf16LittleEndian},
         ProgressCase{"Windows1251", "\xC8\xEC\xFF\r\nA\t\xC1\r\n", {"max 10", "pos 11", "pos 0"}},
         ProgressCase{"Utf8BrokenLate",
@@ -92,7 +91,7 @@ TEST(Progress, FileRunReportsTheSame) {
         vyx::convertFile(dir / "w.txt", vyx::SideOrder::Normal, &log);
     ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_EQ(log.events, (Events{"max 13", "pos 9", "pos 14", "pos 0"}));
-    EXPECT_EQ(result.report.textLength, 13u);
+    EXPECT_EQ(result.report.byteCount, 13u);
     EXPECT_EQ(result.report.cardCount, 2u);
 }
 

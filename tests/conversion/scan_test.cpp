@@ -14,8 +14,9 @@
 #include <cstring>
 #include <deque>
 
-#include "byte_scan.h"
-#include "test_support.h"
+#include "instruction_sets.h"
+#include "simd/byte_scan.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -212,23 +213,12 @@ TEST(ByteScan, CardLinePlainOnlyWithoutSpecialBytes) {
 
 // --- Whole conversions through either form ---------------------------------------------------
 
-class FormsScope {
-public:
-    explicit FormsScope(vyx::scan::FormsForTesting forms) { vyx::scan::useFormsForTesting(forms); }
-    ~FormsScope() { vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Fastest); }
-    FormsScope(const FormsScope&) = delete;
-    FormsScope& operator=(const FormsScope&) = delete;
-};
-
-// The conversion of `wordList` through the scalar forms, SSE2 alone and the fastest forms
-// (the same forms twice on a processor without the later ones).
+// The conversion of `wordList` through every instruction set (the same set twice on a
+// processor without the later ones).
 std::array<Converted, 3> convertInEveryForm(const std::string& wordList) {
-    using vyx::scan::FormsForTesting;
     std::array<Converted, 3> converted;
-    const FormsForTesting forms[] = {FormsForTesting::Scalar, FormsForTesting::Sse2Only,
-                                     FormsForTesting::Fastest};
     for (std::size_t i = 0; i < converted.size(); ++i) {
-        const FormsScope scope(forms[i]);
+        const InstructionSetScope scope(kEveryInstructionSet[i]);
         converted[i] = convert(wordList);
     }
     return converted;

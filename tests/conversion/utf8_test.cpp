@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "byte_scan.h"
-#include "test_support.h"
-#include "utf8.h"
+#include "decode/utf8.h"
+#include "instruction_sets.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {
@@ -169,12 +169,12 @@ TEST_P(Utf8Conversions, GiveTheSameResultInEitherForm) {
     const std::string wordList = GetParam();
     const Converted vector = convert(wordList);
     Converted scalar;
-    vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Scalar);
-    scalar = convert(wordList);
-    vyx::scan::useFormsForTesting(vyx::scan::FormsForTesting::Fastest);
+    {
+        const InstructionSetScope portable(InstructionSet::Portable);
+        scalar = convert(wordList);
+    }
     EXPECT_EQ(vector.result.status.message(), scalar.result.status.message());
     EXPECT_EQ(vector.document, scalar.document);
-    EXPECT_EQ(vector.result.report.textLength, scalar.result.report.textLength);
     EXPECT_EQ(vector.result.report.invalidUtf8Line, scalar.result.report.invalidUtf8Line);
     EXPECT_EQ(vector.result.report.invalidUtf8Byte, scalar.result.report.invalidUtf8Byte);
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "word_lists.h"
 
 namespace vyxtest {
 namespace {

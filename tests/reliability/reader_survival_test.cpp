@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Word lists the reader has to survive: paths that are not regular files, files that change
-// while a conversion reads them (between its two passes, or during its only one), a line too
+// while a conversion reads them (in its pass, or in a pass read again from the start), a line too
 // long to hold, and endless standard input to vyxconv. Each ends with a message, and nothing
 // is written.
 
@@ -15,14 +15,11 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <ostream>
-#include <thread>
 
 #include "card_files.h"
 #include "fault_hook.h"
-#include "measuring_thread.h"
-#include "platform.h"
+#include "os/platform.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
 
@@ -147,14 +144,9 @@ off_t sizeOf(const std::string& path) {
 }
 
 enum class When {
-    FirstPass,           // after the first read, before the end was seen
-    SecondPassStart,     // at the first read of the second pass
-    SecondPassPastHalf,  // in the second pass, once half the file has been read again
-    PastHalf,            // once half the file has been read, in whichever pass
-    ReadAgain,           // at a read from the start after an earlier read
-    // UTF-8 measured on a thread of its own while it is converted:
-    Measuring,           // at a read of the measuring thread
-    ConvertingPastHalf,  // on the converting thread, once half the file has been read
+    AfterTheFirstRead,  // after the first read, before the end was seen
+    PastHalf,           // once half the file has been read
+    ReadAgain,          // at a read from the start after an earlier read
 };
 
 struct ChangeCase {
@@ -164,7 +156,6 @@ struct ChangeCase {
     std::function<void(const std::string& path)> change;
     bool detected;  // false: the change is read whole, as the file is at the end
     vyx::TextEncoding encoding = vyx::TextEncoding::Automatic;
-    bool alongside = false;  // UTF-8 measured alongside its conversion, or first
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) {
@@ -179,40 +170,24 @@ struct Changer {
     bool endSeen = false;
     bool readBefore = false;
     bool done = false;
-    std::thread::id converting;  // the thread that converts; a second one measures
 };
 Changer changer;
-std::mutex changerMutex;  // the measuring thread asks too
 
 int changeOnRead(Operation operation) {
-    const std::lock_guard<std::mutex> lock(changerMutex);
     if (operation != Operation::ReadInput || changer.done) {
         return 0;
     }
-    const bool converting = std::this_thread::get_id() == changer.converting;
     const off_t offset = readingOffset(changer.path);
     bool now = false;
     switch (changer.row->when) {
-        case When::FirstPass:
+        case When::AfterTheFirstRead:
             now = !changer.endSeen && offset > 0;
-            break;
-        case When::SecondPassStart:
-            now = changer.endSeen && offset == 0;
-            break;
-        case When::SecondPassPastHalf:
-            now = changer.endSeen && offset >= changer.size / 2;
             break;
         case When::PastHalf:
             now = offset >= changer.size / 2;
             break;
         case When::ReadAgain:
             now = changer.readBefore && offset == 0;
-            break;
-        case When::Measuring:
-            now = !converting;
-            break;
-        case When::ConvertingPastHalf:
-            now = converting && offset >= changer.size / 2;
             break;
     }
     if (now) {
@@ -302,8 +277,7 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
     writeFile(source, c.words);
     age(source);
     writeFile(target, kOldCardFile);
-    changer = Changer{&c, source, sizeOf(source), false, false, false, std::this_thread::get_id()};
-    vyx::setMeasuringAlongsideForTesting(c.alongside);
+    changer = Changer{&c, source, sizeOf(source), false, false, false};
     vyx::ConversionOptions options;
     options.encoding = c.encoding;
 
@@ -312,18 +286,10 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
         const HookScope hook(changeOnRead);
         result = vyx::convertFile(source, options);
     }
-    vyx::setMeasuringAlongsideForTesting(true);
 
     ASSERT_TRUE(changer.done) << "the moment for the change never came";
     if (c.detected) {
-        // Measured alongside, the measuring pass may read the changed bytes first, and then
-        // knows them only as text that is not UTF-8: a change caught either way.
-        const bool seenAsInvalid =
-            c.alongside &&
-            result.status.message().rfind("\"" + source + "\" is not valid UTF-8", 0) == 0;
-        if (!seenAsInvalid) {
-            EXPECT_EQ(result.status.message(), changed(source));
-        }
+        EXPECT_EQ(result.status.message(), changed(source));
         EXPECT_EQ(readFile(target), kOldCardFile);
     } else {
         ASSERT_TRUE(result.status.ok()) << result.status.message();
@@ -337,27 +303,32 @@ TEST_P(ChangingWordList, IsNoticedOrReadWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangingWordList,
     ::testing::Values(
-        ChangeCase{"GrowsBeforeTheSecondPass", kSmall, When::SecondPassStart,
+        ChangeCase{"GrowsAfterTheFirstRead", kSmall, When::AfterTheFirstRead,
                    [](const std::string& p) { append(p, "more\tcards\r\n"); }, true},
-        ChangeCase{"ShrinksBeforeTheSecondPass", kSmall, When::SecondPassStart,
+        ChangeCase{"ShrinksAfterTheFirstRead", kSmall, When::AfterTheFirstRead,
                    [](const std::string& p) { truncateTo(p, sizeOf(p) / 2); }, true},
-        ChangeCase{"EmptiedBeforeTheSecondPass", kSmall, When::SecondPassStart,
+        ChangeCase{"EmptiedAfterTheFirstRead", kSmall, When::AfterTheFirstRead,
                    [](const std::string& p) { truncateTo(p, 0); }, true},
-        ChangeCase{"GrowsDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+        ChangeCase{"GrowsPastHalf", kLarge, When::PastHalf,
                    [](const std::string& p) { append(p, "more\tcards\r\n"); }, true},
-        ChangeCase{"ShrinksDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+        ChangeCase{"ShrinksPastHalf", kLarge, When::PastHalf,
                    [](const std::string& p) { truncateTo(p, sizeOf(p) * 3 / 4); }, true},
-        ChangeCase{"LosesOneByteDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+        ChangeCase{"LosesOneBytePastHalf", kLarge, When::PastHalf,
                    [](const std::string& p) { truncateTo(p, sizeOf(p) - 1); }, true},
-        // Same length, but no longer the UTF-8 the first pass checked.
-        ChangeCase{"TurnsInvalidDuringTheSecondPass", kLarge, When::SecondPassPastHalf,
+        ChangeCase{"RewrittenBehind", kLarge, When::PastHalf,
+                   [](const std::string& p) { overwrite(p, 40, "y"); }, true},
+        // Bytes that are no longer UTF-8 ahead, the length kept: a change, not an encoding,
+        // under the mark and without one (where the list would otherwise be read again in the
+        // code page).
+        ChangeCase{"TurnsInvalidAheadUnderTheMark", kLarge, When::PastHalf,
                    [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xFF\xFE"); }, true},
-        // A file that grows while the first pass reads it is read as it is at the end.
-        ChangeCase{"GrowsDuringTheFirstPass", kSmall, When::FirstPass,
-                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, false},
-        // Read in one pass, measured by the size: UTF-16 by its mark, a code page chosen
-        // for a list without a mark, and windows-1251 found by its first bytes that are not
-        // UTF-8 (whose first bytes are read twice).
+        ChangeCase{"TurnsInvalidAheadWithoutMark", kLarge.substr(3), When::PastHalf,
+                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xFF\xFE"); }, true},
+        // Cut inside a character: the list ends in the middle of a UTF-8 sequence.
+        ChangeCase{"CutInsideACharacter", kLarge + "я", When::PastHalf,
+                   [](const std::string& p) { truncateTo(p, sizeOf(p) - 1); }, true},
+        // UTF-16 by its mark, a code page chosen for a list without a mark, and windows-1251
+        // found by its first bytes that are not UTF-8 (read again from the start).
         ChangeCase{"Utf16Grows", kLargeUtf16, When::PastHalf,
                    [](const std::string& p) { append(p, std::string("x\0", 2)); }, true},
         ChangeCase{"Utf16Shrinks", kLargeUtf16, When::PastHalf,
@@ -383,27 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Windows1251RewrittenAhead", kLarge1251, When::PastHalf,
                    [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xC0"); }, true},
         ChangeCase{"Windows1251RewrittenWhereFirstRead", kLarge1251, When::ReadAgain,
-                   [](const std::string& p) { overwrite(p, 40, "\xC0"); }, true},
-        // UTF-8 measured on a thread of its own while the conversion reads it: a change
-        // seen by either reader is caught, before or after the other one reads there.
-        ChangeCase{"AlongsideGrowsWhileMeasured", kLarge, When::Measuring,
-                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, true,
-                   vyx::TextEncoding::Automatic, true},
-        ChangeCase{"AlongsideRewrittenWhileMeasured", kLarge, When::Measuring,
-                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "xy"); }, true,
-                   vyx::TextEncoding::Automatic, true},
-        ChangeCase{"AlongsideGrowsWhileConverting", kLarge, When::ConvertingPastHalf,
-                   [](const std::string& p) { append(p, "more\tcards\r\n"); }, true,
-                   vyx::TextEncoding::Automatic, true},
-        ChangeCase{"AlongsideShrinksWhileConverting", kLarge, When::ConvertingPastHalf,
-                   [](const std::string& p) { truncateTo(p, sizeOf(p) * 3 / 4); }, true,
-                   vyx::TextEncoding::Automatic, true},
-        ChangeCase{"AlongsideTurnsInvalidWhileConverting", kLarge, When::ConvertingPastHalf,
-                   [](const std::string& p) { overwrite(p, sizeOf(p) - 8, "\xFF\xFE"); }, true,
-                   vyx::TextEncoding::Automatic, true},
-        ChangeCase{"AlongsideRewrittenBehindWhileConverting", kLarge, When::ConvertingPastHalf,
-                   [](const std::string& p) { overwrite(p, 40, "y"); }, true,
-                   vyx::TextEncoding::Automatic, true}));
+                   [](const std::string& p) { overwrite(p, 40, "\xC0"); }, true}));
 
 // --- A line longer than the reader will hold ----------------------------------------------
 

@@ -19,7 +19,7 @@
 
 #include "card_files.h"
 #include "fault_hook.h"
-#include "platform.h"
+#include "os/platform.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
 

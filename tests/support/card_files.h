@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion.h"
+#include "vyx/conversion.h"
 
 namespace vyxtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "os/platform.h"
 
 namespace vyxtest {
 

@@ -14,7 +14,7 @@
 
 #include "ErrorBox.h"
 #include "NativeNames.h"
-#include "platform.h"
+#include "vyx/messages.h"
 
 namespace {
 
@@ -84,10 +84,9 @@ bool DirectoryListBox::openNativeDirectory(const QByteArray& path) {
     if (error != 0) {
         // An entry that has gone is dropped before the box shows.
         rebuild();
-        vyxui::showErrorBox(
-            this, QStringLiteral("Cannot open directory \"%1\". %2")
-                      .arg(vyxui::displayName(path),
-                           QString::fromStdString(vyx::platform::systemErrorText(error))));
+        vyxui::showErrorBox(this, QStringLiteral("Cannot open directory \"%1\". %2")
+                                      .arg(vyxui::displayName(path),
+                                           QString::fromStdString(vyx::systemErrorText(error))));
         return false;
     }
     directory_ = vyxui::currentNativeDirectory();

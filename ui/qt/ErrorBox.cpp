@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "ApplicationTitle.h"
-#include "status.h"
+#include "vyx/status.h"
 
 namespace vyxui {
 

@@ -11,8 +11,8 @@
 
 #include "ErrorBox.h"
 #include "WindowTexts.h"
-#include "conversion.h"
 #include "ui_Unit1.h"
+#include "vyx/conversion.h"
 
 namespace {
 

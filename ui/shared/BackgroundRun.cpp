@@ -41,7 +41,7 @@ bool BackgroundRun::start(const std::string& wordListPath, vyx::SideOrder order)
         try {
             status_ = vyx::convertFile(wordListPath, order, &observer_).status;
         } catch (const std::exception& error) {
-            status_ = vyx::Status::failure(error.what());
+            status_ = vyx::Status(vyx::ErrorKind::Unexpected).setDetail(error.what());
         }
         done_.store(true, std::memory_order_release);
     });

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "conversion.h"
+#include "vyx/conversion.h"
 
 namespace vyxui {
 

@@ -8,10 +8,10 @@
 
 #include "ApplicationTitle.h"
 #include "WindowTexts.h"
-#include "conversion.h"
-#include "platform.h"
-#include "status.h"
-#include "wide_text.h"
+#include "vyx/conversion.h"
+#include "vyx/messages.h"
+#include "vyx/status.h"
+#include "vyx/wide_text.h"
 
 namespace {
 
@@ -675,7 +675,7 @@ void TForm1::fillDirectoryList() {
 bool TForm1::openDirectory(const std::wstring& directory) {
     if (!SetCurrentDirectoryW(directory.c_str())) {
         const DWORD code = GetLastError();
-        std::string message = vyx::platform::systemErrorText(static_cast<int>(code));
+        std::string message = vyx::systemErrorText(static_cast<int>(code));
         showError("Cannot open directory \"" + narrow(directory) + "\". " + message);
         return false;
     }

@@ -1,0 +1,526 @@
+// SPDX-License-Identifier: MIT
+#include "decode/text_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "decode/byte_order_mark.h"
+#include "decode/code_pages.h"
+#include "decode/line_count.h"
+#include "decode/utf8.h"
+#include "simd/block_decoding.h"
+#include "vyx/encodings.h"
+
+namespace vyx {
+
+namespace {
+
+constexpr std::size_t kRawChunk = 256 * 1024;
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+// Reads until `buffer` holds `wanted` bytes or the source ends.
+std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t wanted) {
+    std::size_t filled = 0;
+    while (filled < wanted) {
+        const std::int64_t count = source.read(buffer + filled, wanted - filled);
+        if (count < 0) {
+            return -1;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    return static_cast<std::int64_t>(filled);
+}
+
+Status readFailure(const ByteSource& source) {
+    return Status::withSystem(ErrorKind::CannotRead, source.error());
+}
+
+// The line (from 1) and the byte within it (from 1) of the byte at offset `offset` of the
+// source, read again from its start; the mark, `markLength` bytes, is not counted.
+Status locate(ByteSource& source, std::size_t markLength, std::uint64_t offset, std::uint64_t& line,
+              std::uint64_t& byte) {
+    if (!source.rewind()) {
+        return readFailure(source);
+    }
+    std::vector<char> buffer(kRawChunk);
+    LineCounter counter;
+    std::uint64_t position = 0;
+    while (position < offset) {
+        const std::int64_t count = source.read(buffer.data(), buffer.size());
+        if (count < 0) {
+            return readFailure(source);
+        }
+        if (count == 0) {
+            break;
+        }
+        const auto used =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, offset - position));
+        const std::size_t skipped = static_cast<std::size_t>(std::min<std::uint64_t>(
+            used, markLength - std::min<std::uint64_t>(position, markLength)));
+        counter.add(buffer.data() + skipped, used - skipped);
+        position += used;
+    }
+    line = counter.line();
+    byte = counter.taken() - counter.lineStart() + 1;
+    return {};
+}
+
+}  // namespace
+
+TextDecoder::TextDecoder(ByteSource& source, TextEncoding requested)
+    : source_(source), requested_(requested), choose_(true) {}
+
+TextDecoder::TextDecoder(ByteSource& source, const Reading& reading)
+    : source_(source), reading_(reading) {}
+
+std::size_t TextDecoder::fail(Status status) {
+    if (status_.ok()) {
+        status_ = std::move(status);
+    }
+    atEnd_ = true;
+    return 0;
+}
+
+Status TextDecoder::open() {
+    if (!started_) {
+        start();
+    }
+    return status_;
+}
+
+bool TextDecoder::start() {
+    started_ = true;
+    if (!source_.state(initial_)) {
+        fail(readFailure(source_));
+        return false;
+    }
+    if (!choose_) {
+        // Again from the start, as read before: the mark is passed over.
+        unsigned char mark[3];
+        if (!source_.rewind() || readAtLeast(source_, mark, reading_.markLength) !=
+                                     static_cast<std::int64_t>(reading_.markLength)) {
+            fail(readFailure(source_));
+            return false;
+        }
+        position_ = reading_.markLength;
+        return true;
+    }
+    // Enough bytes for the longest mark and one more, which tells an empty list.
+    head_.resize(4);
+    const std::int64_t count = readAtLeast(source_, head_.data(), head_.size());
+    if (count < 0) {
+        fail(readFailure(source_));
+        return false;
+    }
+    head_.resize(static_cast<std::size_t>(count));
+    position_ = head_.size();
+    std::size_t markLength = 0;
+    const ByteOrderMark mark = byteOrderMark(head_.data(), head_.size(), markLength);
+    reading_ = Reading{};
+    reading_.markLength = markLength;
+    headOffset_ = markLength;
+    if (head_.size() == markLength) {
+        fail(Status(ErrorKind::EmptyWordList));
+        return false;
+    }
+    switch (mark) {
+        case ByteOrderMark::Utf8:
+            reading_.encoding = Encoding::Utf8;
+            return true;
+        case ByteOrderMark::Utf16LittleEndian:
+            reading_.encoding = Encoding::Utf16LittleEndian;
+            return true;
+        case ByteOrderMark::Utf16BigEndian:
+            reading_.encoding = Encoding::Utf16BigEndian;
+            return true;
+        case ByteOrderMark::None:
+            break;
+    }
+    switch (requested_) {
+        case TextEncoding::Automatic:
+            reading_.encoding = Encoding::Utf8;
+            reading_.strict = false;
+            return true;
+        case TextEncoding::Utf8:
+            reading_.encoding = Encoding::Utf8;
+            return true;
+        case TextEncoding::Utf16LittleEndian:
+            reading_.encoding = Encoding::Utf16LittleEndian;
+            return true;
+        case TextEncoding::Utf16BigEndian:
+            reading_.encoding = Encoding::Utf16BigEndian;
+            return true;
+        default:
+            break;
+    }
+    reading_.encoding = Encoding::SingleByte;
+    reading_.highHalf = codePageHighHalf(requested_);
+    if (reading_.highHalf == nullptr) {
+        fail(Status(ErrorKind::EncodingUnavailable).setDetail(encodingName(requested_)));
+        return false;
+    }
+    return true;
+}
+
+std::int64_t TextDecoder::readRaw(unsigned char* buffer, std::size_t capacity) {
+    if (!started_ && !start()) {
+        return -1;
+    }
+    if (status_.kind() != ErrorKind::None) {
+        return -1;
+    }
+    if (headOffset_ < head_.size()) {
+        const std::size_t count = std::min(capacity, head_.size() - headOffset_);
+        std::memcpy(buffer, head_.data() + headOffset_, count);
+        headOffset_ += count;
+        return static_cast<std::int64_t>(count);
+    }
+    const std::int64_t count = source_.read(buffer, capacity);
+    if (count < 0) {
+        fail(readFailure(source_));
+        return -1;
+    }
+    if (count == 0) {
+        return finishInput() ? 0 : -1;
+    }
+    position_ += static_cast<std::uint64_t>(count);
+    return count;
+}
+
+bool TextDecoder::finishInput() {
+    // Every byte there was when the list was opened has been read, and nothing more: a list
+    // that grew, shrank or was written meanwhile is not the list that was converted.
+    FileState now;
+    if (!source_.state(now)) {
+        fail(readFailure(source_));
+        return false;
+    }
+    if (position_ != initial_.size || now != initial_) {
+        fail(Status(ErrorKind::ChangedWhileReading));
+        return false;
+    }
+    return true;
+}
+
+std::size_t TextDecoder::invalidUtf8(std::uint64_t offset) {
+    atEnd_ = true;
+    // A list cut short while it was read often ends inside a character: that is its change,
+    // not its encoding.
+    FileState now;
+    if (!source_.state(now)) {
+        return fail(readFailure(source_));
+    }
+    if (now != initial_) {
+        return fail(Status(ErrorKind::ChangedWhileReading));
+    }
+    if (!reading_.strict) {
+        restartNeeded_ = true;
+        invalidOffset_ = offset;
+        // Every character of more than one byte takes fewer UTF-16 units than bytes.
+        fallback_.validUtf8BeforeInvalid = utf8Units_ < offset - reading_.markLength;
+        return 0;
+    }
+    std::uint64_t line = 0;
+    std::uint64_t byte = 0;
+    const Status located = locate(source_, reading_.markLength, offset, line, byte);
+    if (!located.ok()) {
+        return fail(located);
+    }
+    return fail(Status::atLine(ErrorKind::InvalidUtf8, line, byte));
+}
+
+Status TextDecoder::restartInCodePage() {
+    const Status located = locate(source_, reading_.markLength, invalidOffset_,
+                                  fallback_.invalidUtf8Line, fallback_.invalidUtf8Byte);
+    if (!located.ok()) {
+        return located;
+    }
+    if (!source_.rewind()) {
+        return readFailure(source_);
+    }
+    const AnsiCodePage codePage = systemAnsiCodePage();
+    fallback_.readAsAnsiCodePage = true;
+    fallback_.ansiCodePageName = codePage.name;
+    reading_.encoding = codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
+    reading_.highHalf = codePage.highHalf;
+    reading_.decodeMultiByte = codePage.decodeMultiByte;
+    reading_.strict = false;
+    restartNeeded_ = false;
+    atEnd_ = false;
+    head_.clear();
+    headOffset_ = 0;
+    position_ = 0;
+    carryLength_ = 0;
+    pendingHighSurrogate_ = 0;
+    decoded_.clear();
+    decodedOffset_ = 0;
+    inputDone_ = false;
+    utf8Units_ = 0;
+    pieceCount_ = 0;
+    decodedTotal_ = 0;
+    return {};
+}
+
+void TextDecoder::recordPiece(std::size_t decoded) {
+    decodedTotal_ += decoded;
+    Piece& piece = pieces_[pieceCount_ % kPieces];
+    piece.decodedEnd = decodedTotal_;
+    // The bytes kept back for the next piece (a character cut off) are not in this one.
+    piece.rawEnd = consumed() - carryLength_;
+    ++pieceCount_;
+}
+
+std::uint64_t TextDecoder::rawPosition(std::uint64_t offset) const {
+    std::uint64_t decodedStart = 0;
+    std::uint64_t rawStart = reading_.markLength;
+    const std::size_t first = pieceCount_ > kPieces ? pieceCount_ - kPieces : 0;
+    for (std::size_t i = first; i < pieceCount_; ++i) {
+        const Piece& piece = pieces_[i % kPieces];
+        if (i == first && i != 0) {
+            // Older pieces are gone: this one's start is as far back as is known.
+            decodedStart = piece.decodedEnd;
+            rawStart = piece.rawEnd;
+            continue;
+        }
+        if (offset <= piece.decodedEnd) {
+            const std::uint64_t decoded = piece.decodedEnd - decodedStart;
+            const std::uint64_t into = offset > decodedStart ? offset - decodedStart : 0;
+            return decoded == 0 ? piece.rawEnd
+                                : rawStart + (piece.rawEnd - rawStart) * into / decoded;
+        }
+        decodedStart = piece.decodedEnd;
+        rawStart = piece.rawEnd;
+    }
+    return rawStart;
+}
+
+std::size_t TextDecoder::decode(char* out, std::size_t capacity) {
+    if (atEnd_ || capacity < kMinimumCapacity) {
+        return 0;
+    }
+    if (!started_ && !start()) {
+        return 0;
+    }
+    std::size_t count = 0;
+    switch (reading_.encoding) {
+        case Encoding::Utf8:
+            count = decodeUtf8(out, capacity);
+            break;
+        case Encoding::Utf16LittleEndian:
+        case Encoding::Utf16BigEndian:
+            count = decodeUtf16(out, capacity);
+            break;
+        case Encoding::SingleByte:
+            count = decodeSingleByte(out, capacity);
+            break;
+        case Encoding::MultiByte:
+            count = decodeMultiByte(out, capacity);
+            break;
+    }
+    if (count != 0) {
+        recordPiece(count);
+    }
+    return count;
+}
+
+std::size_t TextDecoder::decodeUtf8(char* out, std::size_t capacity) {
+    // Read straight into the output, behind the bytes of a character cut off last time, and
+    // checked there: valid UTF-8 is its own decoding.
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    for (;;) {
+        std::memcpy(bytes, carry_, carryLength_);
+        const std::int64_t count = readRaw(bytes + carryLength_, capacity - carryLength_);
+        if (count < 0) {
+            return 0;
+        }
+        if (count == 0) {
+            atEnd_ = true;
+            if (carryLength_ != 0) {
+                // A sequence cut off by the end of the text is as invalid as a wrong byte.
+                return invalidUtf8(consumed() - carryLength_);
+            }
+            return 0;
+        }
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        bool invalid = false;
+        const std::size_t valid = validUtf8Prefix(bytes, filled, invalid, utf8Units_);
+        if (invalid) {
+            return invalidUtf8(consumed() - filled + valid);
+        }
+        carryLength_ = filled - valid;
+        std::memcpy(carry_, bytes + valid, carryLength_);
+        if (valid != 0) {
+            return valid;
+        }
+    }
+}
+
+std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
+    // Each two-byte unit becomes at most three bytes of UTF-8 (a pair of units four).
+    const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 4) / 3 * 2);
+    raw_.resize(kRawChunk + 2);
+    const bool littleEndian = reading_.encoding == Encoding::Utf16LittleEndian;
+    const simd::InstructionSet set = simd::inUse();
+    for (;;) {
+        std::memcpy(raw_.data(), carry_, carryLength_);
+        const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
+        if (count < 0) {
+            return 0;
+        }
+        char* cursor = out;
+        if (count == 0) {
+            atEnd_ = true;
+            // An unpaired high surrogate or an odd final byte: one replacement each.
+            if (pendingHighSurrogate_ != 0) {
+                cursor = appendUtf8(cursor, kReplacement);
+            }
+            if (carryLength_ != 0) {
+                cursor = appendUtf8(cursor, kReplacement);
+            }
+            pendingHighSurrogate_ = 0;
+            carryLength_ = 0;
+            return static_cast<std::size_t>(cursor - out);
+        }
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        const std::size_t whole = filled & ~static_cast<std::size_t>(1);
+        // Locals, so that the stores through `cursor` do not make the compiler reload them.
+        const unsigned char* raw = raw_.data();
+        unsigned pending = pendingHighSurrogate_;
+        std::size_t i = 0;
+        while (i < whole) {
+            // Whole blocks in a vector form while it has one for them; then one block (or
+            // the rest) unit by unit.
+            if (set != simd::InstructionSet::Portable && pending == 0) {
+                i += simd::utf16Blocks(set, raw + i, whole - i, littleEndian, cursor);
+            }
+            const std::size_t blockEnd = std::min(whole, i + 16);
+            for (; i < blockEnd; i += 2) {
+                const unsigned unit =
+                    littleEndian ? (raw[i] | (raw[i + 1] << 8)) : ((raw[i] << 8) | raw[i + 1]);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                if (pending == 0 && (unit - 0xD800u) >= 0x800u) {
+                    // Outside the surrogates: one, two or three bytes, chosen without a branch,
+                    // since text that mixes Latin and Cyrillic makes any branch a poor guess.
+                    const std::uint32_t two =
+                        (0xC0u | (unit >> 6)) | ((0x80u | (unit & 0x3Fu)) << 8);
+                    const std::uint32_t three = (0xE0u | (unit >> 12)) |
+                                                ((0x80u | ((unit >> 6) & 0x3Fu)) << 8) |
+                                                ((0x80u | (unit & 0x3Fu)) << 16);
+                    const std::uint32_t atLeastTwo = 0u - static_cast<std::uint32_t>(unit >= 0x80);
+                    const std::uint32_t threeBytes = 0u - static_cast<std::uint32_t>(unit >= 0x800);
+                    const std::uint32_t bytes = (unit & ~atLeastTwo) |
+                                                (two & atLeastTwo & ~threeBytes) |
+                                                (three & threeBytes);
+                    std::memcpy(cursor, &bytes, 4);
+                    cursor += 1 + (atLeastTwo & 1) + (threeBytes & 1);
+                    continue;
+                }
+#endif
+                if (pending != 0) {
+                    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                        const std::uint32_t codePoint =
+                            0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00);
+                        cursor = appendUtf8(cursor, codePoint);
+                        pending = 0;
+                        continue;
+                    }
+                    cursor = appendUtf8(cursor, kReplacement);
+                    pending = 0;
+                }
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    pending = unit;
+                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                    cursor = appendUtf8(cursor, kReplacement);
+                } else {
+                    cursor = appendUtf8(cursor, unit);
+                }
+            }
+        }
+        pendingHighSurrogate_ = pending;
+        carryLength_ = filled - whole;
+        if (carryLength_ != 0) {
+            carry_[0] = raw_[whole];
+        }
+        if (cursor != out) {
+            return static_cast<std::size_t>(cursor - out);
+        }
+    }
+}
+
+std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
+    // Each byte becomes at most three bytes of UTF-8; the table's entries are written four
+    // bytes at a time, so one byte of room is kept spare.
+    if (ansiTable_.empty()) {
+        ansiTable_.resize(256);
+        for (std::size_t i = 0; i < 256; ++i) {
+            char bytes[4] = {};
+            const char* end = appendUtf8(bytes, i < 0x80 ? i : reading_.highHalf[i - 0x80]);
+            AnsiCharacter& entry = ansiTable_[i];
+            std::memcpy(entry.bytes, bytes, 4);
+            entry.length = static_cast<unsigned char>(end - bytes);
+        }
+    }
+    const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 1) / 3);
+    raw_.resize(kRawChunk);
+    const std::int64_t count = readRaw(raw_.data(), rawCapacity);
+    if (count <= 0) {
+        atEnd_ = true;
+        return 0;
+    }
+    const unsigned char* bytes = raw_.data();
+    const auto size = static_cast<std::size_t>(count);
+    // One table look-up a byte and no branch: text that mixes Latin and Cyrillic would make
+    // any branch on the byte a poor guess.
+    char* cursor = out;
+    for (std::size_t i = 0; i < size; ++i) {
+        const AnsiCharacter& entry = ansiTable_[bytes[i]];
+        std::memcpy(cursor, entry.bytes, 4);
+        cursor += entry.length;
+    }
+    return static_cast<std::size_t>(cursor - out);
+}
+
+std::size_t TextDecoder::decodeMultiByte(char* out, std::size_t capacity) {
+    // The system decodes whole characters, keeping a character cut off by the end of the
+    // bytes for the next call; what it decodes is handed out as room allows, again in whole
+    // characters.
+    raw_.resize(kRawChunk + 16);
+    for (;;) {
+        const std::size_t waiting = decoded_.size() - decodedOffset_;
+        if (waiting != 0) {
+            std::size_t size = std::min(waiting, capacity);
+            while (size < waiting && size != 0 &&
+                   (static_cast<unsigned char>(decoded_[decodedOffset_ + size]) & 0xC0) == 0x80) {
+                --size;
+            }
+            std::memcpy(out, decoded_.data() + decodedOffset_, size);
+            decodedOffset_ += size;
+            return size;
+        }
+        decoded_.clear();
+        decodedOffset_ = 0;
+        if (inputDone_) {
+            atEnd_ = true;
+            return 0;
+        }
+        const std::int64_t count = readRaw(raw_.data() + carryLength_, kRawChunk);
+        if (count < 0) {
+            return 0;
+        }
+        const bool final = count == 0;
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        const std::size_t used = reading_.decodeMultiByte(raw_.data(), filled, final, decoded_);
+        carryLength_ = final ? 0 : filled - std::min(used, filled);
+        std::memmove(raw_.data(), raw_.data() + (filled - carryLength_), carryLength_);
+        if (carryLength_ > 16) {
+            // More than any character's length left undecoded: the decoder broke its promise.
+            carryLength_ = 0;
+        }
+        inputDone_ = final;
+    }
+}
+
+}  // namespace vyx

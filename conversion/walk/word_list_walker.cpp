@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: MIT
+#include "walk/word_list_walker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "decode/line_count.h"
+#include "simd/byte_scan.h"
+
+namespace vyx {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;  // decoded text; the padding comes on top
+// Below this much unread text the buffer is topped up before a card line is read.
+constexpr std::size_t kCardWindow = 16 * 1024;
+
+std::size_t findLineEnd(const char* bytes, std::size_t size) {
+    return scan::find(scan::Target::LineEnd, bytes, size);
+}
+
+// The first TAB, CR or LF, or `size`.
+std::size_t findDelimiter(const char* bytes, std::size_t size) {
+    return scan::find(scan::Target::Delimiter, bytes, size);
+}
+
+std::size_t findTab(const char* bytes, std::size_t size) {
+    const void* tab = std::memchr(bytes, '\t', size);
+    return tab == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(tab) - bytes);
+}
+
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0xC0) {
+        return 1;
+    }
+    if (lead < 0xE0) {
+        return 2;
+    }
+    return lead < 0xF0 ? 3 : 4;
+}
+
+// Blanks for the rule on trailing text: every character with the Unicode property White_Space
+// and every control character (category Cc).
+bool isBlankOrControl(std::uint32_t c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Where the first character that is neither a blank nor a control character starts, or
+// `text.size()` when there is none. The text is valid UTF-8.
+std::size_t firstVisible(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t length = std::min(sequenceLength(bytes[i]), text.size() - i);
+        std::uint32_t c = length == 1 ? bytes[i] : bytes[i] & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            c = (c << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (!isBlankOrControl(c)) {
+            return i;
+        }
+        i += length;
+    }
+    return i;
+}
+
+// How many lines a text's line ends end.
+std::uint64_t countLineEnds(std::string_view text) {
+    LineCounter counter;
+    counter.add(text.data(), text.size());
+    return counter.line() - 1;
+}
+
+// A view of a field gathered across refills, followed by the padding that the texts handed to
+// the handler carry (see byte_scan.h).
+std::string_view padded(std::string& field) {
+    const std::size_t size = field.size();
+    field.append(scan::kPadding, '\0');
+    return std::string_view(field.data(), size);
+}
+
+}  // namespace
+
+WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
+                               ProgressObserver* progress, std::uint64_t& reported)
+    : decoder_(decoder),
+      handler_(handler),
+      progress_(progress),
+      reported_(reported),
+      buffer_(kBufferSize + scan::kPadding) {}
+
+bool WordListWalker::fill() {
+    if (atEnd_) {
+        return false;
+    }
+    if (begin_ != 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    const std::size_t count = decoder_.decode(buffer_.data() + end_, kBufferSize - end_);
+    if (count == 0) {
+        atEnd_ = true;
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+void WordListWalker::ensure(std::size_t count) {
+    while (end_ - begin_ < count && fill()) {
+    }
+}
+
+void WordListWalker::consume(std::size_t count) {
+    offset_ += count;
+    begin_ += count;
+}
+
+void WordListWalker::consumeLineEnd() {
+    // CR LF, a lone CR and a lone LF each end a line; after a CR only an LF is passed over.
+    const bool carriageReturn = buffer_[begin_] == '\r';
+    consume(1);
+    if (carriageReturn) {
+        ensure(1);
+        if (begin_ != end_ && buffer_[begin_] == '\n') {
+            consume(1);
+        }
+    }
+}
+
+bool WordListWalker::moreThanOneUnitRemains() {
+    // Five bytes hold at least two characters; fewer can be a single one of one unit.
+    ensure(5);
+    const std::size_t available = end_ - begin_;
+    if (available == 0) {
+        return false;
+    }
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(buffer_[begin_]));
+    return !(available == length && length < 4);
+}
+
+bool WordListWalker::takeField(std::string& field, Delimiter delimiter) {
+    for (;;) {
+        if (begin_ == end_ && !fill()) {
+            return false;
+        }
+        const char* bytes = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        const std::size_t length =
+            delimiter == Delimiter::Tab ? findTab(bytes, size) : findLineEnd(bytes, size);
+        if (field.size() + length > kMaxFieldBytes) {
+            tooLong_ = true;
+            return false;
+        }
+        field.append(bytes, length);
+        consume(length);
+        if (length < size) {
+            return true;
+        }
+    }
+}
+
+WalkResult WordListWalker::walk() {
+    WalkResult result;
+    auto stopped = [&](WalkResult::Kind kind, std::uint64_t offset) {
+        result.kind = decoder_.status().ok() ? kind : WalkResult::Kind::Failed;
+        result.offset = offset;
+        return result;
+    };
+
+    if (takeField(name_, Delimiter::LineEnd)) {
+        consumeLineEnd();
+    } else if (tooLong_) {
+        return stopped(WalkResult::Kind::LineTooLong, 0);
+    }
+    if (!decoder_.status().ok()) {
+        return stopped(WalkResult::Kind::Failed, 0);
+    }
+    handler_.nameRead(padded(name_));
+
+    while (moreThanOneUnitRemains()) {
+        const std::uint64_t lineStart = offset_;
+        std::string_view word;
+        std::string_view translation;
+        bool lineEndFollows = false;
+
+        // Most card lines lie whole in the buffer once it holds a little more than a line:
+        // their fields are handed on where they stand, without a copy.
+        if (end_ - begin_ < kCardWindow) {
+            fill();
+        }
+        const char* bytes = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        scan::CardLine line;
+        if (!scan::findCardLine(bytes, size, line)) {
+            // A longer line, or one that is not a card line.
+            line.tab = findDelimiter(bytes, size);
+            line.lineEnd =
+                line.tab < size && bytes[line.tab] == '\t'
+                    ? line.tab + 1 + findLineEnd(bytes + line.tab + 1, size - line.tab - 1)
+                    : size;
+            line.plain = false;
+        }
+        const std::size_t tab = line.tab;
+        const std::size_t lineEnd = line.lineEnd;
+        if (lineEnd < size) {
+            word = std::string_view(bytes, tab);
+            translation = std::string_view(bytes + tab + 1, lineEnd - tab - 1);
+            consume(lineEnd);
+            lineEndFollows = true;
+        } else {
+            word_.clear();
+            translation_.clear();
+            if (!takeField(word_, Delimiter::Tab)) {
+                if (tooLong_) {
+                    return stopped(WalkResult::Kind::LineTooLong, lineStart);
+                }
+                // The rest of the text holds no TAB: blank lines, a final Ctrl-Z or padding
+                // are let go; anything else is a line the user has to fix.
+                const std::size_t visible = firstVisible(word_);
+                if (visible == word_.size()) {
+                    break;
+                }
+                return stopped(WalkResult::Kind::MissingTab, lineStart + visible);
+            }
+            consume(1);  // the TAB
+            // Lines without a TAB ran on into this word.
+            if (const std::uint64_t lines = countLineEnds(word_); lines != 0) {
+                if (result.linesWithoutTab == 0) {
+                    result.firstLineWithoutTab = lineStart;
+                }
+                result.linesWithoutTab += lines;
+            }
+            lineEndFollows = takeField(translation_, Delimiter::LineEnd);
+            if (tooLong_) {
+                return stopped(WalkResult::Kind::LineTooLong, lineStart);
+            }
+            word = padded(word_);
+            translation = padded(translation_);
+        }
+        if (!decoder_.status().ok()) {
+            break;
+        }
+        if (line.plain) {
+            handler_.plainCardRead(word, translation);
+        } else {
+            handler_.cardRead(word, translation);
+        }
+        ++result.cardCount;
+        // Only now: passing over CR LF may refill the buffer under the fields.
+        if (lineEndFollows) {
+            consumeLineEnd();
+        }
+        if (handler_.failed()) {
+            return stopped(WalkResult::Kind::HandlerFailed, 0);
+        }
+        if (progress_ != nullptr) {
+            const std::uint64_t position = decoder_.rawPosition(offset_) + 1;
+            if (position > reported_) {
+                reported_ = position;
+                progress_->positionChanged(position);
+            }
+            if (progress_->cancelRequested()) {
+                return stopped(WalkResult::Kind::Cancelled, 0);
+            }
+        }
+    }
+    return stopped(WalkResult::Kind::Finished, 0);
+}
+
+namespace {
+
+// The line on which the decoded byte at `offset` stands, decoding the text again from its start
+// as `reading` tells.
+Status lineOfOffset(ByteSource& source, const Reading& reading, std::uint64_t offset,
+                    std::uint64_t& line) {
+    TextDecoder decoder(source, reading);
+    std::vector<char> buffer(kBufferSize);
+    LineCounter counter;
+    while (counter.taken() < offset) {
+        const std::size_t count = decoder.decode(buffer.data(), buffer.size());
+        if (count == 0) {
+            break;
+        }
+        counter.add(buffer.data(), static_cast<std::size_t>(
+                                       std::min<std::uint64_t>(count, offset - counter.taken())));
+    }
+    line = counter.line();
+    return decoder.status().kind() == ErrorKind::ChangedWhileReading ? Status{} : decoder.status();
+}
+
+}  // namespace
+
+Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handler,
+                ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report) {
+    WordListWalker walker(decoder, handler, progress, reported);
+    const WalkResult result = walker.walk();
+    if (decoder.restartNeeded()) {
+        return {};
+    }
+    report.cardCount = result.cardCount;
+    switch (result.kind) {
+        case WalkResult::Kind::Finished:
+            report.linesWithoutTab = result.linesWithoutTab;
+            if (result.linesWithoutTab == 0) {
+                return {};
+            }
+            return lineOfOffset(source, decoder.reading(), result.firstLineWithoutTab,
+                                report.firstLineWithoutTab);
+        case WalkResult::Kind::Cancelled:
+            return Status::cancellation();
+        case WalkResult::Kind::HandlerFailed:
+            return {};  // the handler knows why
+        case WalkResult::Kind::Failed:
+            return decoder.status();
+        case WalkResult::Kind::MissingTab:
+        case WalkResult::Kind::LineTooLong:
+            break;
+    }
+    std::uint64_t line = 0;
+    const Status located = lineOfOffset(source, decoder.reading(), result.offset, line);
+    if (!located.ok()) {
+        return located;
+    }
+    if (result.kind == WalkResult::Kind::MissingTab) {
+        return Status::atLine(ErrorKind::MissingTab, line);
+    }
+    return Status::atLine(ErrorKind::LineTooLong, line)
+        .setDetail(std::to_string(WordListWalker::kMaxFieldBytes >> 20));
+}
+
+}  // namespace vyx

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Walking the decoded text of a word list: the card-list name up to the first line end, then
+// card lines of a word up to a TAB (across line ends) and a translation up to a line end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decode/text_decoder.h"
+#include "interfaces/byte_source.h"
+#include "interfaces/word_list_handler.h"
+#include "vyx/progress.h"
+#include "vyx/report.h"
+#include "vyx/status.h"
+
+namespace vyx {
+
+struct WalkResult {
+    enum class Kind {
+        Finished,
+        MissingTab,   // text without a TAB remains; `offset` is its first visible character
+        LineTooLong,  // a field outgrew kMaxFieldBytes; `offset` is where the field starts
+        Cancelled,
+        Failed,         // the decoder failed; its status says why
+        HandlerFailed,  // the handler failed (see WordListHandler::failed())
+    };
+    Kind kind = Kind::Finished;
+    std::uint64_t offset = 0;  // in bytes of the decoded UTF-8 text
+    std::uint64_t cardCount = 0;
+    // Card lines without a TAB, which ran on into the next card's word: how many, and where
+    // the first of those cards starts (in bytes of the decoded text).
+    std::uint64_t linesWithoutTab = 0;
+    std::uint64_t firstLineWithoutTab = 0;
+};
+
+class WordListWalker {
+public:
+    // No single name, word or translation may be longer than this, so that a word list
+    // without line ends or TABs cannot exhaust the memory.
+    static constexpr std::size_t kMaxFieldBytes = std::size_t{512} << 20;
+
+    // `progress` (when not null) is told the reading position after each card, in bytes of
+    // the word list (see TextDecoder::rawPosition()), and asked whether to stop. `reported`
+    // is the last position told: a walk that starts over tells none below it.
+    WordListWalker(TextDecoder& decoder, WordListHandler& handler, ProgressObserver* progress,
+                   std::uint64_t& reported);
+
+    WalkResult walk();
+
+private:
+    bool fill();
+    void ensure(std::size_t count);
+    void consume(std::size_t count);
+    void consumeLineEnd();
+    bool moreThanOneUnitRemains();
+    enum class Delimiter { Tab, LineEnd };
+    // Appends the text up to the delimiter to `field`; true when the delimiter was found.
+    bool takeField(std::string& field, Delimiter delimiter);
+
+    TextDecoder& decoder_;
+    WordListHandler& handler_;
+    ProgressObserver* progress_;
+    std::uint64_t& reported_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;  // next byte to read
+    std::size_t end_ = 0;    // end of the decoded bytes in the buffer
+    bool atEnd_ = false;
+    bool tooLong_ = false;
+    std::uint64_t offset_ = 0;  // decoded bytes consumed
+    std::string name_;
+    std::string word_;
+    std::string translation_;
+};
+
+// Walks the text `decoder` decodes from `source` into `handler`, and turns what the walk stopped
+// on into the status: the line of a line without a TAB at the end, or of a field too long, is
+// found by decoding the text again from its start (only errors and warnings name a line, so
+// the walk itself does not count them). Tells `progress` the position after each card (see
+// WordListWalker) and asks it whether to stop. Fills the report's card count and its lines
+// without a TAB. A handler that failed stops the walk with success: its own status says why;
+// so does a decoder that must start over (TextDecoder::restartNeeded()).
+Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handler,
+                ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report);
+
+}  // namespace vyx
