@@ -6,17 +6,13 @@
 #include "interfaces/output_sink.h"
 #include "os/platform.h"
 #include "os/scratch_file.h"
+#include "run.h"
 #include "standard_streams.h"
 #include "walk/word_list_walker.h"
 #include "write/card_document.h"
 
 namespace vyx {
 
-namespace {
-
-// The run: one pass over the word list, decoding, walking and writing the card document to
-// `sink` as it goes. Text taken for UTF-8 that turns out not to be starts over in the ANSI
-// code page, output and all.
 ConversionResult convert(ByteSource& source, const ConversionOptions& options,
                          ProgressObserver* progress, OutputSink& sink) {
     ConversionResult result;
@@ -55,8 +51,6 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
         return result;
     }
 }
-
-}  // namespace
 
 std::string cardFilePath(const std::string& wordListPath) {
     const std::size_t keep = wordListPath.size() >= 4 ? wordListPath.size() - 4 : 0;

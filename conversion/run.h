@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "interfaces/byte_source.h"
+#include "interfaces/output_sink.h"
+#include "vyx/conversion.h"
+
+namespace vyx {
+
+// The run behind every conversion: one pass over `source`, decoding, walking and writing the
+// card document to `sink` as it goes. Text taken for UTF-8 that turns out not to be starts over
+// in the ANSI code page, output and all. Errors carry no path; the caller names the word list.
+ConversionResult convert(ByteSource& source, const ConversionOptions& options,
+                         ProgressObserver* progress, OutputSink& sink);
+
+}  // namespace vyx
