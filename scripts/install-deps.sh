@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs, from Debian's packages, what the named jobs need and the machine lacks:
+# Installs, from Debian's packages, what the named sets need and the machine lacks:
 #   scripts/install-deps.sh [window | tests | windows | package | all]...
 #     window   build and start the window (scripts/run.sh); a virtual display (xvfb-run) only
 #              when there is no display
@@ -15,7 +15,7 @@
 # with the number of packages and megabytes; apt's own output goes to a log shown on failure.
 set -euo pipefail
 
-# qt6-base-dev brings the OpenGL headers and a font along; they are named for what they are.
+# qt6-base-dev brings libgl-dev and a font along; both are named because the window needs them.
 window=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     window+=(xvfb xauth)  # scripts/run.sh starts the window under xvfb-run
@@ -32,39 +32,41 @@ package=(
     lintian appstream desktop-file-utils man-db
 )
 tests=(
-    "${window[@]}" xvfb xauth libgtest-dev pkg-config
+    "${window[@]}" xvfb xauth libgtest-dev
     clang libclang-rt-14-dev libexpat1-dev  # scripts/fuzz.sh
     "${windows[@]}" "${package[@]}"
 )
 
 [ $# -gt 0 ] || set -- all
 wanted=()
-for job in "$@"; do
-    case $job in
+for set in "$@"; do
+    case $set in
     window) wanted+=("${window[@]}") ;;
     tests | all) wanted+=("${tests[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     package) wanted+=("${package[@]}") ;;
     *)
-        echo "install-deps.sh: unknown set \"$job\" (window, tests, windows, package, all)" >&2
+        echo "install-deps.sh: unknown set \"$set\" (window, tests, windows, package, all)" >&2
         exit 2
         ;;
     esac
 done
 
-missing=()
-for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
+# One question to dpkg for all of them: the wanted packages it does not list as installed.
+mapfile -t missing < <(
+    comm -23 <(printf '%s\n' "${wanted[@]}" | sort -u) \
+        <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+            awk '$1 == "ii" { print $2 }' | sort -u)
+)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 log=$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX.log")
-apt() {
-    LC_ALL=C DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -q -y \
+# apt-get, quiet: its output goes to the log, shown when it fails. The variables go through
+# env, after sudo, which would drop them.
+apt_get() {
+    "${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -q -y \
         -o Dpkg::Use-Pty=0 --no-install-recommends "$@" >>"$log" 2>&1 || {
         tail -n 30 "$log" >&2
         echo "install-deps.sh: apt-get $1 failed; its whole log is $log" >&2
@@ -73,14 +75,15 @@ apt() {
 }
 
 echo "Missing ${missing[*]}: updating Debian's package lists..."
-apt update
+apt_get update
 # What apt will install with everything the missing packages depend on, and the size of the
 # archives it still has to fetch (lines "'URI' FILE SIZE HASH").
-count=$(LC_ALL=C apt-get -s --no-install-recommends install "${missing[@]}" | grep -c '^Inst ' || true)
+count=$(LC_ALL=C apt-get -s --no-install-recommends install "${missing[@]}" |
+    grep -c '^Inst ' || true)
 bytes=$(LC_ALL=C apt-get -qq --print-uris --no-install-recommends install "${missing[@]}" |
     awk '{ total += $3 } END { printf "%d", total }')
-echo "Downloading $count packages, $(((bytes + 500000) / 1000000)) MB..."
-apt install --download-only "${missing[@]}"
-echo "Unpacking and setting up $count packages..."
-apt install "${missing[@]}"
+echo "Installing $count packages: downloading $(((bytes + 500000) / 1000000)) MB..."
+apt_get install --download-only "${missing[@]}"
+echo "Installing $count packages: unpacking and setting them up..."
+apt_get install "${missing[@]}"
 rm -f "$log"

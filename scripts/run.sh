@@ -22,5 +22,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Starting vyxgen in examples/ on a virtual display (xvfb-run), as there is none."
     exec xvfb-run -a ../build/bin/vyxgen
 fi
+if [ -z "${DISPLAY:-}" ]; then
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland}  # Wayland alone, without X
+fi
 echo "Starting vyxgen in examples/..."
 exec ../build/bin/vyxgen
