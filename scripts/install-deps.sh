@@ -64,10 +64,12 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 log=$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX.log")
 # apt-get, quiet: its output goes to the log, shown when it fails. The variables go through
-# env, after sudo, which would drop them.
+# env, after sudo, which would drop them. Another apt at work (a fresh system's automatic
+# updates, say) is waited for rather than failed on.
 apt_get() {
     "${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -q -y \
-        -o Dpkg::Use-Pty=0 --no-install-recommends "$@" >>"$log" 2>&1 || {
+        -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=600 --no-install-recommends "$@" \
+        >>"$log" 2>&1 || {
         tail -n 30 "$log" >&2
         echo "install-deps.sh: apt-get $1 failed; its whole log is $log" >&2
         exit 1
