@@ -82,10 +82,13 @@ apt_get update
 # archives it still has to fetch (lines "'URI' FILE SIZE HASH").
 count=$(LC_ALL=C apt-get -s --no-install-recommends install "${missing[@]}" |
     grep -c '^Inst ' || true)
-bytes=$(LC_ALL=C apt-get -qq --print-uris --no-install-recommends install "${missing[@]}" |
-    awk '{ total += $3 } END { printf "%d", total }')
-echo "Installing $count packages: downloading $(((bytes + 500000) / 1000000)) MB..."
+[ "$count" -eq 1 ] && packages="1 package" || packages="$count packages"
+size=$(LC_ALL=C apt-get -qq --print-uris --no-install-recommends install "${missing[@]}" |
+    awk '{ total += $3 }
+         END { kb = int((total + 999) / 1000)
+               if (kb < 1000) printf "%d kB", kb; else printf "%.0f MB", total / 1e6 }')
+echo "Installing $packages: downloading $size..."
 apt_get install --download-only "${missing[@]}"
-echo "Installing $count packages: unpacking and setting them up..."
+echo "Installing $packages: unpacking and setting them up..."
 apt_get install "${missing[@]}"
 rm -f "$log"
