@@ -89,6 +89,6 @@ size=$(LC_ALL=C apt-get -qq --print-uris --no-install-recommends install "${miss
                if (kb < 1000) printf "%d kB", kb; else printf "%.0f MB", total / 1e6 }')
 echo "Installing $packages: downloading $size..."
 apt_get install --download-only "${missing[@]}"
-echo "Installing $packages: unpacking and setting them up..."
+echo "Installing $packages: unpacking and setting up..."
 apt_get install "${missing[@]}"
 rm -f "$log"
