@@ -6,7 +6,7 @@
 # the window driven on a virtual screen). The closing line counts every test that ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh tests
 bash scripts/build.sh build
 summary=build/test-summary.txt
 : >"$summary"
