@@ -13,6 +13,7 @@ packages=(
     xvfb xauth
     wine64 openbox xdotool x11-utils imagemagick locales
     debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db
+    nsis zip
 )
 
 missing=()
