@@ -30,7 +30,12 @@ std::string_view withoutLeadingZeros(std::string_view digits) {
 char32_t characterAt(std::string_view text, std::size_t& index) {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     const unsigned char lead = byte(index);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
     bool whole = length != 0 && index + length <= text.size();
     for (std::size_t k = 1; whole && k < length; ++k) {
         whole = (byte(index + k) & 0xC0) == 0x80;

@@ -37,8 +37,7 @@ namespace {
 #ifdef _WIN32
 #define ANSI_CODE_PAGE "the system's\nANSI code page"  // broken to fit the usage's lines
 // Neither cmd nor PowerShell expands wildcards; vyxconv does (see wildcards.h).
-#define WILDCARDS \
-    "A FILE holding * or ? stands for the files it matches, in name order.\n"
+#define WILDCARDS "A FILE holding * or ? stands for the files it matches, in name order.\n"
 #else
 #define ANSI_CODE_PAGE "windows-1251"
 #define WILDCARDS ""

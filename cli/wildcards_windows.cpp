@@ -14,7 +14,8 @@ namespace {
 
 // The part of a path where "*" and "?" are wildcards: all of it but a "\\?\" prefix.
 std::wstring_view searchedPart(std::wstring_view path) {
-    for (const std::wstring_view prefix : {std::wstring_view(L"\\\\?\\"), std::wstring_view(L"\\??\\")}) {
+    for (const std::wstring_view prefix :
+         {std::wstring_view(L"\\\\?\\"), std::wstring_view(L"\\??\\")}) {
         if (path.substr(0, prefix.size()) == prefix) {
             return path.substr(prefix.size());
         }
@@ -55,7 +56,8 @@ bool matches(std::wstring_view name, std::wstring_view pattern) {
         if (p < pattern.size() && pattern[p] == L'*') {
             star = p++;
             starEnd = n;
-        } else if (p < pattern.size() && (pattern[p] == L'?' || sameCharacter(pattern[p], name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == L'?' || sameCharacter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (star != std::wstring_view::npos) {
@@ -76,8 +78,9 @@ std::vector<std::string> matchingNames(const std::wstring& pattern) {
     const std::wstring_view namePattern = std::wstring_view(pattern).substr(nameStart(pattern));
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search =
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                         FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
         return names;
     }
@@ -109,7 +112,8 @@ ExpandedFiles expandWildcards(const std::vector<std::string>& arguments) {
             expanded.unmatched.push_back(argument);
             continue;
         }
-        const std::string directory = vyx::narrow(std::wstring_view(path).substr(0, nameStart(path)));
+        const std::string directory =
+            vyx::narrow(std::wstring_view(path).substr(0, nameStart(path)));
         for (const std::string& name : names) {
             expanded.files.push_back(directory + name);
         }

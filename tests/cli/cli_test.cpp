@@ -139,10 +139,11 @@ TEST_F(VyxconvTest, ExpandsWildcardsItself) {
     Outcome outcome = run("*.TXT *.md");
     EXPECT_EQ(outcome.exitCode, 1);
     const std::string runsOn = " has no TAB; it runs on into the next card's word\n";
-    EXPECT_EQ(outcome.err, "vyxconv: *.md: no file matches\n"
-                           "vyxconv: warning: line 2 of \"b.txt\"" + runsOn +
-                               "vyxconv: warning: line 2 of \"Урок 2.txt\"" + runsOn +
-                               "vyxconv: warning: line 2 of \"урок 10.txt\"" + runsOn);
+    EXPECT_EQ(outcome.err,
+              "vyxconv: *.md: no file matches\n"
+              "vyxconv: warning: line 2 of \"b.txt\"" +
+                  runsOn + "vyxconv: warning: line 2 of \"Урок 2.txt\"" + runsOn +
+                  "vyxconv: warning: line 2 of \"урок 10.txt\"" + runsOn);
     for (const char* name : {"урок 10.vyx", "b.vyx", "Урок 2.vyx"}) {
         EXPECT_EQ(read(name), document("N", card("no tab\r\nA", "B"))) << name;
     }

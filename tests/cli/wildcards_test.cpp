@@ -29,9 +29,8 @@ protected:
     void SetUp() override {
         for (const char* name :
              {"урок 10.txt", "Урок 2.txt", "УРОК 3.TXT", "урок 1.txt", "Zeta.txt", "alpha.txt",
-              "My List [old].txt", "my list (new).txt", "notes.txt~", "readme.md",
-              "sub\\Слово.txt", "sub\\слово 2.txt", "lists\\b.txt", "lists\\ab.txt",
-              "lists\\a.txt"}) {
+              "My List [old].txt", "my list (new).txt", "notes.txt~", "readme.md", "sub\\Слово.txt",
+              "sub\\слово 2.txt", "lists\\b.txt", "lists\\ab.txt", "lists\\a.txt"}) {
             const std::string path = dir_ / name;
             std::filesystem::create_directories(pathOf(path).parent_path());
             writeFile(path, "N\r\nA\tB\r\n");
@@ -69,7 +68,9 @@ TEST_F(WildcardsTest, EachPatternGivesItsMatchesInNameOrder) {
         {"sub\\..\\lists\\?.txt", {"sub\\..\\lists\\a.txt", "sub\\..\\lists\\b.txt"}},
         {"..\\" + here + "\\lists\\a?.txt", {"..\\" + here + "\\lists\\ab.txt"}},
         {drive + "a*.txt", {drive + "alpha.txt"}},
-        {dir_.path() + "\\lists\\*", {dir_.path() + "\\lists\\a.txt", dir_.path() + "\\lists\\ab.txt", dir_.path() + "\\lists\\b.txt"}},
+        {dir_.path() + "\\lists\\*",
+         {dir_.path() + "\\lists\\a.txt", dir_.path() + "\\lists\\ab.txt",
+          dir_.path() + "\\lists\\b.txt"}},
         // The "?" of a "\\?\" path is no wildcard; the name's is.
         {verbatim + "\\lists\\?.txt", {verbatim + "\\lists\\a.txt", verbatim + "\\lists\\b.txt"}},
         {verbatim + "\\alpha.txt", {verbatim + "\\alpha.txt"}},
