@@ -3,7 +3,8 @@
 # Builds the Windows installer (scripts/package-windows.sh) and tries it under Wine in a
 # brand-new prefix, silently (/S), three times: for the current user; for the current user
 # with vyxconv's folder added to a PATH that already holds other entries; and for all users
-# (Wine runs everything with administrator rights) with the system's PATH. Each time it
+# (Wine runs everything with administrator rights) with the system's PATH. In between, with
+# a PATH too long for it to change safely, it must leave that PATH alone. Each time it
 # checks the installed files, the Start menu shortcut, the uninstall key, the "Open with"
 # registration and the PATH, runs the installed vyxconv.exe on a word list and on "*.txt" in
 # a folder of several, then uninstalls silently and checks that the files and the registry
@@ -62,17 +63,52 @@ check() {  # [detail=TEXT] check DESCRIPTION COMMAND...  (TEXT is shown on failu
 wine() { "$root/scripts/wine.sh" "$@"; }
 # Waits for every program in the prefix to end, and Wine to write its registry files.
 settle() { "$wineserver" -w; }
-unix_path() { wine winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-# The values of a registry key, one "NAME<TAB>TYPE<TAB>DATA" line each; nothing if absent.
-values_of() {
-    { wine reg query "$1" 2>/dev/null || true; } | tr -d '\r' |
-        sed -n 's/^    \(.*\)    \(REG_[A-Z_]*\)    \(.*\)$/\1\t\2\t\3/p; s/^    \(.*\)    \(REG_[A-Z_]*\)$/\1\t\2\t/p'
+# A path on drive C: as Linux sees it.
+unix_path() {
+    local path=${1#[Cc]:\\}
+    printf '%s\n' "$WINEPREFIX/drive_c/${path//\\//}"
 }
-key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+
+# Reads registry keys, each with one "reg query" in a single cmd (Wine starts a program
+# slowly), into $registry: a line "KEY" for each key there is, and "KEY<TAB>NAME<TAB>TYPE<TAB>DATA"
+# for each of its values, KEY in lower case with its root abbreviated (hkcu\environment).
+registry=
+read_registry() {
+    # One argument a word: Wine quotes those with blanks for cmd, and escapes quotes of its
+    # own in a way cmd does not read.
+    local command=() key
+    for key in "$@"; do
+        command+=(reg query "$key" "&")
+    done
+    unset 'command[-1]'
+    registry=$({ wine cmd /c "${command[@]}" 2>/dev/null || true; } | tr -d '\r' | awk '
+        /^HKEY_/ {
+            key = $0
+            sub(/^HKEY_CURRENT_USER/, "HKCU", key)
+            sub(/^HKEY_LOCAL_MACHINE/, "HKLM", key)
+            sub(/^HKEY_CLASSES_ROOT/, "HKCR", key)
+            key = tolower(key)
+            print key
+            next
+        }
+        /^    [^ ]/ {
+            line = substr($0, 5)
+            split(line, part, "    ")
+            data = substr(line, length(part[1]) + length(part[2]) + 9)
+            print key "\t" part[1] "\t" part[2] "\t" data
+        }')
+}
+# The values of a key read last, one "NAME<TAB>TYPE<TAB>DATA" line each.
+values_of() {
+    # Through the environment: awk -v would take the backslashes for escapes.
+    printf '%s\n' "$registry" |
+        key=${1,,} awk -F '\t' 'NF > 1 && $1 == ENVIRON["key"] { print $2 "\t" $3 "\t" $4 }'
+}
+key_exists() { printf '%s\n' "$registry" | grep -qxF "${1,,}"; }
 key_absent() { ! key_exists "$1"; }
 # has_value VALUES NAME TYPE DATA
 has_value() { printf '%s\n' "$1" | grep -qxF "$2"$'\t'"$3"$'\t'"$4"; }
-value_data() { printf '%s\n' "$1" | awk -F '\t' -v name="$2" '$1 == name { print $3 }'; }
+value_data() { printf '%s\n' "$1" | name=$2 awk -F '\t' '$1 == ENVIRON["name"] { print $3 }'; }
 same_file() { cmp -s "$1" "$2"; }
 # The program .txt files open with, as the merged view and under one root key show it.
 txt_programs() {
@@ -139,7 +175,7 @@ cards_match() {  # every card file in the lists folder is the Linux one
     done
 }
 reset_lists() { rm -f "$lists"/*.vyx; }
-lists_windows=$(wine winepath -w "$lists" 2>/dev/null | tr -d '\r')
+lists_windows="Z:${lists//\//\\}"  # Wine's drive Z: is /
 
 # The fresh prefix, and where things go in it.
 {
@@ -175,13 +211,16 @@ try_installer() {
     local label="$mode${*:+ $*}"
 
     snapshot before
-    local txt_programs_before
+    read_registry 'HKCR\.txt' "$root_key\\Software\\Classes\\.txt" "$path_key"
+    local txt_programs_before path_before
     txt_programs_before=$(txt_programs "$root_key")
-    local path_before
     path_before=$(path_of "$path_key")
 
     check "$label: the installer succeeds" wine "$setup" /S "$@"
-    settle
+    settle  # Wine may report the end of a program before its last registry writes land
+    read_registry "$root_key\\$uninstall_key" "$root_key\\$application_key" \
+        "$root_key\\$application_key\\shell\\open\\command" "$root_key\\$application_key\\SupportedTypes" \
+        "$root_key\\$open_with_key" 'HKCR\.txt' "$root_key\\Software\\Classes\\.txt" "$path_key"
     local installed
     installed=$(unix_path "$folder")
     check "$label: the programs and the licence are in $folder" \
@@ -280,6 +319,8 @@ try_installer() {
     options=${quiet##*\" }
     check "$label: the uninstaller succeeds" wine "$program" $options
     settle
+    read_registry "$root_key\\$uninstall_key" "$root_key\\$application_key" "$root_key\\$open_with_key" \
+        "$path_key"
     check "$label: the folder is gone" test ! -e "$installed"
     check "$label: the shortcut is gone" test ! -e "$shortcut"
     check "$label: the uninstall and \"Open with\" keys are gone" \
@@ -290,7 +331,27 @@ try_installer() {
     check "$label: the registry and drive C: are as they were" unchanged_since before
 }
 
+# A PATH longer than the installer's strings hold (1024 characters) cannot be written back
+# whole: it must stay as it is, and the uninstaller must not touch it either.
+try_long_path() {
+    local label="user /AddToPath, a PATH too long to change" long
+    long="C:\\Tools$(printf ';C:\\Some Program %04d\\bin' $(seq 50))"
+    wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$long" /f >/dev/null 2>&1
+    snapshot before
+    check "$label: the installer succeeds" wine "$setup" /S /AddToPath
+    settle
+    read_registry 'HKCU\Environment' "HKCU\\$uninstall_key"
+    local path_now
+    path_now=$(path_of 'HKCU\Environment')
+    check "$label: the PATH is left alone" [ "$path_now" = "REG_EXPAND_SZ"$'\t'"$long" ]
+    check "$label: no PATH entry is recorded" \
+        [ -z "$(value_data "$(values_of "HKCU\\$uninstall_key")" PathEntry)" ]
+    check "$label: the uninstaller succeeds" wine "$user_programs\\vyxgen\\uninstall.exe" /S
+    check "$label: the registry and drive C: are as they were" unchanged_since before
+}
+
 try_installer user
+try_long_path
 # A PATH and a program for .txt files of the user's own, which must stay as they are.
 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Tools;%USERPROFILE%\bin' /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Classes\.txt' /ve /d txtfile /f >/dev/null 2>&1
