@@ -317,6 +317,7 @@ try_installer() {
     program=${quiet#\"}
     program=${program%%\"*}
     options=${quiet##*\" }
+    # shellcheck disable=SC2086  # the options are separate words
     check "$label: the uninstaller succeeds" wine "$program" $options
     settle
     read_registry "$root_key\\$uninstall_key" "$root_key\\$application_key" "$root_key\\$open_with_key" \

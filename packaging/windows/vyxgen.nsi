@@ -128,8 +128,7 @@ LangString ShortcutDescription ${LANG_RUSSIAN} "Превращает списк�
 
 ; --- Install mode ---------------------------------------------------------------------------
 
-; The shell folders, registry root (SHCTX), default folder and PATH key of the mode in
-; $AllUsers.
+; The shell folders, the registry root (SHCTX) and the PATH's key of the mode in $AllUsers.
 !macro APPLY_MODE UN
 Function ${UN}ApplyMode
   ${If} $AllUsers == 1
