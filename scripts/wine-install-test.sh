@@ -120,14 +120,15 @@ path_of() { values_of "$1" | awk -F '\t' 'tolower($1) == "path" { print $2 "\t" 
 
 # The registry and drive C:, as they are between runs, to compare with after uninstalling:
 # each registry line after its key. Left out is what changes by itself: the registry files'
-# timestamps, the temporary folder, and what Wine keeps of its own, of the display and of
-# the shell's state, and the renaming Wine does at its next start (where NSIS's uninstaller
-# leaves the copy of itself it ran from, as on Windows).
+# timestamps, the temporary folder, what Wine keeps of its own, of the display, of the
+# network and of the shell's state, and the renaming Wine does at its next start (where
+# NSIS's uninstaller leaves the copy of itself it ran from, as on Windows).
 volatile_keys=$work/volatile-keys
 cat >"$volatile_keys" <<'EOF'
 [Software\Wine\
 [Software\Microsoft\Windows\CurrentVersion\Explorer\
 [Software\Microsoft\Windows\ShellNoRoam\
+[Software\Microsoft\Windows NT\CurrentVersion\NetworkCards
 [System\CurrentControlSet\Control\Class\
 [System\CurrentControlSet\Control\Video\
 [System\CurrentControlSet\Control\Session Manager]|"PendingFileRenameOperations"
