@@ -19,6 +19,7 @@
 #include "vyx/conversion.h"
 #include "vyx/messages.h"
 #include "vyx/wide_text.h"
+#include "wildcards.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -35,9 +36,12 @@
 namespace {
 
 #ifdef _WIN32
-#define ANSI_CODE_PAGE "the system's ANSI code page"
+#define ANSI_CODE_PAGE "the system's\nANSI code page"  // broken to fit the usage's lines
+// Neither cmd nor PowerShell expands wildcards; vyxconv does (see wildcards.h).
+#define WILDCARDS "A FILE holding * or ? stands for the files it matches, in name order.\n"
 #else
 #define ANSI_CODE_PAGE "windows-1251"
+#define WILDCARDS ""
 #endif
 
 constexpr const char* kUsage =
@@ -47,14 +51,17 @@ constexpr const char* kUsage =
     "\n"
     "Each FILE.txt is converted into FILE.vyx beside it; an existing card file is\n"
     "replaced whole, or left as it was if the conversion fails. With -, the word list\n"
-    "is read from standard input and the card document written to standard output.\n"
+    "is read from standard input and the card document written to standard output.\n" WILDCARDS
     "\n"
     "A word list's first line is the card list's name; every further line holds a\n"
     "word, a TAB and its translation. A byte-order mark at its start decides between\n"
     "UTF-8 and UTF-16. Without a mark, it is read in the encoding --encoding names,\n"
-    "or else as UTF-8 when all of it is valid UTF-8, and otherwise (with a warning)\n"
-    "as " ANSI_CODE_PAGE
+    "or else as UTF-8 when all of it is valid UTF-8, and otherwise as " ANSI_CODE_PAGE
     ".\n"
+    "A warning names the first byte that is not UTF-8 only when characters of more\n"
+    "than one byte, valid UTF-8, came before it (the list looked like UTF-8 until it\n"
+    "broke); a list that is not UTF-8 from its first non-ASCII character on is read\n"
+    "that way without a word.\n"
     "\n"
     "  -e, --encoding=NAME  read word lists without a byte-order mark as NAME\n"
     "  -r, --reverse        put the translation on each card's first side\n"
@@ -194,5 +201,10 @@ int main(int argc, char** argv) {
     if (options.files.size() == 1 && options.files[0] == "-") {
         return convertFromStandardInput(options.conversion);
     }
-    return convertFiles(options.files, options.conversion);
+    const vyxconv::ExpandedFiles files = vyxconv::expandWildcards(options.files);
+    for (const std::string& pattern : files.unmatched) {
+        printLine(vyxconv::escapeControls(pattern) + ": no file matches");
+    }
+    const int exitCode = convertFiles(files.files, options.conversion);
+    return files.unmatched.empty() ? exitCode : 1;
 }

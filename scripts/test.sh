@@ -3,7 +3,8 @@
 # Installs what is missing, builds, and runs every test: the suite, the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzing corpus and a bounded fuzzing run,
 # and the Windows build under Wine (its tests in two code pages, vyxconv.exe against vyxconv,
-# the window driven on a virtual screen). The closing line counts every test that ran.
+# the window driven on a virtual screen, the installer installed and uninstalled). The
+# closing line counts every test that ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh tests
@@ -23,6 +24,7 @@ ctest --test-dir build --no-tests=error --output-on-failure -j "$(nproc)" | tee 
 record_ctest linux build/ctest.log
 bash scripts/build-windows.sh
 bash scripts/wine-tests.sh "$summary"
+bash scripts/wine-install-test.sh "$summary"  # the installer, in a fresh Wine prefix
 bash scripts/sanitize.sh | tee build/sanitize.log
 record_ctest sanitizers build/sanitize.log
 bash scripts/fuzz.sh "${VYX_FUZZ_SECONDS:-60}" | tee build/fuzz.log

@@ -128,6 +128,37 @@ TEST_F(VyxconvTest, GoesOnPastAFailingFileAndReportsEachFailure) {
     EXPECT_FALSE(exists("notes.vyx"));
 }
 
+#ifdef _WIN32
+// Neither cmd nor PowerShell expands wildcards, so vyxconv does: a pattern's files in name
+// order (the warnings show it), and a pattern that matches nothing fails without stopping
+// the rest.
+TEST_F(VyxconvTest, ExpandsWildcardsItself) {
+    for (const char* name : {"урок 10.txt", "b.txt", "Урок 2.txt"}) {
+        write(name, "N\r\nno tab\r\nA\tB\r\n");
+    }
+    Outcome outcome = run("*.TXT *.md");
+    EXPECT_EQ(outcome.exitCode, 1);
+    const std::string runsOn = " has no TAB; it runs on into the next card's word\n";
+    EXPECT_EQ(outcome.err,
+              "vyxconv: *.md: no file matches\n"
+              "vyxconv: warning: line 2 of \"b.txt\"" +
+                  runsOn + "vyxconv: warning: line 2 of \"Урок 2.txt\"" + runsOn +
+                  "vyxconv: warning: line 2 of \"урок 10.txt\"" + runsOn);
+    for (const char* name : {"урок 10.vyx", "b.vyx", "Урок 2.vyx"}) {
+        EXPECT_EQ(read(name), document("N", card("no tab\r\nA", "B"))) << name;
+    }
+}
+#else
+// The shell expands wildcards; one that reaches vyxconv is part of a file's name.
+TEST_F(VyxconvTest, LeavesWildcardsToTheShell) {
+    write("a.txt", "N\r\nA\tB\r\n");
+    Outcome outcome = run("*.txt");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "vyxconv: *.txt: The specified file was not found.\n");
+    EXPECT_FALSE(exists("a.vyx"));
+}
+#endif
+
 // A message that does not name its file gets the file's name in front; one that names it
 // stays as it is. Names are shown with their control characters escaped.
 TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
