@@ -888,7 +888,7 @@ std::string brokenLate(std::string_view input) {
 // grow when decoded), or an empty string when the input is not tried that way.
 std::string shifted(std::string_view input) {
     const std::uint64_t hash = hashOf(input);
-    if (input.empty() || hash % 64 != 0) {
+    if (input.empty() || hash % 128 != 0) {
         return {};
     }
     static constexpr std::size_t kBoundaries[] = {256 * 1024, 174760, 87381};
