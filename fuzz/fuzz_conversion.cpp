@@ -6,10 +6,13 @@
 //   - is well-formed XML to expat, whose card list holds as many cards as the conversion
 //     reported, each with two text sides, and whose name and side texts are what the word
 //     list reader handed out (after the parser's own line-end and attribute normalisation);
-// in both side orders, with progress reported as the rules say. A cancelled run leaves the
-// caller's document as it was.
+// in both side orders, byte for byte the same under every instruction set the fast loops
+// have, and the same again when the bytes arrive a few at a time; with progress that keeps
+// its promises (see checkProgress()). A cancelled run leaves the caller's document as it was.
 //
-// Now and then an input is also tried behind a long first line, so that what follows falls
+// Each input is also tried turned into one that is valid UTF-8 for a while and then breaks,
+// so that automatic reading takes it for UTF-8, walks and writes part of it, and has to start
+// over in the code page; and now and then behind a long first line, so that what follows falls
 // across the boundaries at which the library reads and decodes in pieces.
 
 #include <expat.h>
@@ -29,12 +32,24 @@
 #include <utility>
 #include <vector>
 
+#include "decode/ansi_code_page.h"
+#include "decode/code_pages.h"
+#include "decode/utf8.h"
+#include "interfaces/byte_source.h"
+#include "interfaces/output_sink.h"
+#include "run.h"
+#include "simd/byte_scan.h"
+#include "simd/instruction_set.h"
 #include "vyx/conversion.h"
 #include "walk/read_word_list.h"
 
 namespace {
 
 const std::string kDisplayName = "fuzz/words.txt";
+
+using vyx::simd::InstructionSet;
+constexpr InstructionSet kEveryInstructionSet[] = {InstructionSet::Portable, InstructionSet::Sse2,
+                                                   InstructionSet::Ssse3};
 
 [[noreturn]] void failCheck(const char* what, const std::string& detail) {
     std::fprintf(stderr, "CHECK FAILED: %s\n%s\n", what, detail.c_str());
@@ -67,21 +82,41 @@ std::string printable(std::string_view bytes) {
     return out;
 }
 
+std::uint64_t hashOf(std::string_view bytes) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
 // --- The rules, read again from scratch --------------------------------------------------
 
 using Text = std::u32string;  // code points; a UTF-16 decoding error is already U+FFFD
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// windows-1251 bytes 80..BF; C0..FF are U+0410..U+044F. 98 is unassigned and stays U+0098.
-constexpr char32_t kWindows1251[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-};
+// windows-1251, the ANSI code page a list without a mark that is not UTF-8 is read in here
+// (LLVMFuzzerInitialize() makes sure): the library's table, which the code page tests hold
+// against iconv, so that the model and the library cannot share a slip in it unnoticed.
+const std::uint16_t* const kWindows1251High = vyx::codePageHighHalf(vyx::TextEncoding::Windows1251);
+
+char32_t fromWindows1251(unsigned char byte) {
+    return byte < 0x80 ? char32_t(byte) : char32_t(kWindows1251High[byte - 0x80]);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(vyx::appendUtf8(bytes, c) - bytes));
+}
+
+std::string utf8(const Text& text) {
+    std::string out;
+    for (const char32_t c : text) {
+        appendUtf8(out, c);
+    }
+    return out;
+}
 
 // Strict UTF-8. On failure `bad` is the index of the first byte of the first sequence that
 // is not a whole, shortest-form encoding of a scalar value.
@@ -129,6 +164,13 @@ bool decodeUtf8(const unsigned char* bytes, std::size_t size, Text& text, std::s
     return true;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    Text ignored;
+    std::size_t bad = 0;
+    return decodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), ignored,
+                      bad);
+}
+
 Text decodeUtf16(const unsigned char* bytes, std::size_t size, bool bigEndian) {
     Text text;
     char32_t high = 0;
@@ -167,8 +209,8 @@ struct Expected {
     std::string message;  // empty when the conversion succeeds
     Text name;
     std::vector<std::pair<Text, Text>> cards;
-    std::uint64_t length = 0;              // UTF-16 code units
-    std::vector<std::uint64_t> positions;  // after each card
+    // The last card ends where the text ends: progress then ends on the size plus one.
+    bool lastCardReachesTheEnd = false;
     // The report's warnings.
     bool readAsAnsiCodePage = false;
     bool validUtf8BeforeInvalid = false;
@@ -258,9 +300,7 @@ Expected expectedReading(std::string_view input) {
             std::tie(e.invalidUtf8Line, e.invalidUtf8Byte) = lineAndByte(bytes, bad);
             text.clear();
             for (std::size_t i = 0; i < size; ++i) {
-                text += bytes[i] < 0xC0
-                            ? (bytes[i] < 0x80 ? char32_t(bytes[i]) : kWindows1251[bytes[i] - 0x80])
-                            : char32_t(0x0410 + bytes[i] - 0xC0);
+                text += fromWindows1251(bytes[i]);
             }
         }
     }
@@ -268,8 +308,9 @@ Expected expectedReading(std::string_view input) {
         e.message = "The word list " + quoted(kDisplayName) + " is empty";
         return e;
     }
+    std::uint64_t length = 0;
     for (const char32_t c : text) {
-        e.length += units(c);
+        length += units(c);
     }
 
     std::size_t at = 0;
@@ -290,7 +331,8 @@ Expected expectedReading(std::string_view input) {
     if (at < text.size()) {
         passLineEnd();
     }
-    while (e.length - consumed > 1) {
+    // A single unit left over (a final Ctrl-Z, say) is not a card.
+    while (length - consumed > 1) {
         Text word;
         while (at < text.size() && text[at] != U'\t') {
             word += text[at];
@@ -304,7 +346,6 @@ Expected expectedReading(std::string_view input) {
                                 quoted(kDisplayName) +
                                 " has no TAB between the word and its translation";
                     e.cards.clear();
-                    e.positions.clear();
                     return e;
                 }
             }
@@ -328,35 +369,9 @@ Expected expectedReading(std::string_view input) {
             passLineEnd();
         }
         e.cards.emplace_back(std::move(word), std::move(translation));
-        e.positions.push_back(consumed + 1);
+        e.lastCardReachesTheEnd = at == text.size();
     }
     return e;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string utf8(const Text& text) {
-    std::string out;
-    for (const char32_t c : text) {
-        appendUtf8(out, c);
-    }
-    return out;
 }
 
 bool forbiddenInXml(char32_t c) {
@@ -493,52 +508,185 @@ Parsed parseCardFile(const std::string& document) {
 
 // --- The library ---------------------------------------------------------------------------
 
+// A card the walk said was plain may hold no byte that the card file would have to escape: it
+// is copied there as it stands.
+bool plainField(std::string_view field) {
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == '&' ||
+            byte == '<' || byte == '>' || byte == 0xEF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every text handed out is followed by the padding the walk promises (see
+// WordListHandler): read it, so that the address sanitizer sees a text that lacks it.
+void touchPadding(std::string_view text) {
+    volatile char sink = 0;
+    for (std::size_t i = 0; i < vyx::scan::kPadding; ++i) {
+        sink = sink ^ text.data()[text.size() + i];
+    }
+    (void)sink;
+}
+
 class Recorder final : public vyx::WordListHandler {
 public:
-    void nameRead(std::string_view name) override { names.emplace_back(name); }
+    void nameRead(std::string_view name) override {
+        touchPadding(name);
+        names.emplace_back(name);
+    }
     void cardRead(std::string_view word, std::string_view translation) override {
+        touchPadding(word);
+        touchPadding(translation);
         cards.emplace_back(std::string(word), std::string(translation));
+    }
+    void plainCardRead(std::string_view word, std::string_view translation) override {
+        cardRead(word, translation);
+        if (!plainField(word) || !plainField(translation)) {
+            notPlain = printable(word) + " | " + printable(translation);
+        }
     }
     std::vector<std::string> names;
     std::vector<std::pair<std::string, std::string>> cards;
+    std::string notPlain;  // a card said to be plain that is not
 };
 
+// Every call, in order: "max N", "pos N".
 class ProgressLog final : public vyx::ProgressObserver {
 public:
-    explicit ProgressLog(std::uint64_t cancelAfterCard = 0) : cancelAfter_(cancelAfterCard) {}
-    void maximumChanged(std::uint64_t maximum) override { maxima.push_back(maximum); }
-    void positionChanged(std::uint64_t position) override { positions.push_back(position); }
-    bool cancelRequested() const override { return ++questions == cancelAfter_; }
+    explicit ProgressLog(std::uint64_t cancelOnQuestion = 0) : cancelOn_(cancelOnQuestion) {}
+    void maximumChanged(std::uint64_t maximum) override { events.push_back({true, maximum}); }
+    void positionChanged(std::uint64_t position) override { events.push_back({false, position}); }
+    bool cancelRequested() const override { return ++questions == cancelOn_; }
 
-    std::vector<std::uint64_t> maxima;
-    std::vector<std::uint64_t> positions;
+    struct Event {
+        bool maximum;
+        std::uint64_t value;
+        friend bool operator==(const Event& a, const Event& b) {
+            return a.maximum == b.maximum && a.value == b.value;
+        }
+    };
+    std::vector<Event> events;
     mutable std::uint64_t questions = 0;
 
 private:
-    std::uint64_t cancelAfter_;
+    std::uint64_t cancelOn_;
 };
 
-std::string describe(const std::vector<std::uint64_t>& values) {
+std::string describe(const std::vector<ProgressLog::Event>& events) {
     std::string out;
-    for (const std::uint64_t v : values) {
-        out += std::to_string(v) + " ";
+    for (const ProgressLog::Event& event : events) {
+        out += (event.maximum ? "max " : "") + std::to_string(event.value) + " ";
     }
     return out;
 }
+
+// What progress promises: the maximum (the size in bytes) once, before any position; positions
+// that never go back, never beyond the size plus one, and at most one after each card; after a
+// successful run 0 (from convertBytes()), just after the size plus one where the last card ends
+// the text; no 0 after a run that failed or was cancelled, nor anywhere before the end.
+void checkProgress(const ProgressLog& progress, std::uint64_t size, bool succeeded,
+                   bool endsOnTheLastCard, const std::string& context) {
+    const std::string detail = context + "\nprogress: " + describe(progress.events);
+    const auto& events = progress.events;
+    if (events.empty()) {
+        CHECK(!succeeded, detail);  // an empty list fails before its size is known
+        return;
+    }
+    CHECK(events[0].maximum && events[0].value == size, detail);
+    std::size_t end = events.size();
+    if (succeeded) {
+        CHECK(events.size() >= 2 && !events.back().maximum && events.back().value == 0, detail);
+        --end;
+    }
+    std::uint64_t last = 0;
+    for (std::size_t i = 1; i < end; ++i) {
+        CHECK(!events[i].maximum, detail);
+        CHECK(events[i].value != 0 && events[i].value >= last && events[i].value <= size + 1,
+              detail);
+        last = events[i].value;
+    }
+    CHECK(end - 1 <= progress.questions, detail);
+    if (succeeded && endsOnTheLastCard) {
+        CHECK(last == size + 1, detail);
+    }
+}
+
+struct Outcome {
+    vyx::ConversionResult result;
+    std::string document;
+    ProgressLog progress;
+};
+
+bool sameReport(const vyx::ConversionReport& a, const vyx::ConversionReport& b) {
+    return a.readAsAnsiCodePage == b.readAsAnsiCodePage &&
+           a.validUtf8BeforeInvalid == b.validUtf8BeforeInvalid &&
+           a.invalidUtf8Line == b.invalidUtf8Line && a.invalidUtf8Byte == b.invalidUtf8Byte &&
+           a.ansiCodePageName == b.ansiCodePageName && a.byteCount == b.byteCount &&
+           a.cardCount == b.cardCount && a.linesWithoutTab == b.linesWithoutTab &&
+           a.firstLineWithoutTab == b.firstLineWithoutTab;
+}
+
+// The bytes of a list arriving a few at a time, as from a pipe or a slow disk: reads of sizes
+// that `pattern` chooses, so that characters, line ends and UTF-16 units are cut anywhere.
+class TrickleSource final : public vyx::ByteSource {
+public:
+    TrickleSource(std::string_view bytes, std::uint64_t pattern, std::size_t largest)
+        : bytes_(bytes), pattern_(pattern), largest_(largest) {}
+
+    std::int64_t read(void* buffer, std::size_t capacity) override {
+        ++reads_;
+        const std::size_t piece =
+            1 + static_cast<std::size_t>((pattern_ >> (reads_ % 7 * 9)) % largest_);
+        const std::size_t count = std::min({capacity, piece, bytes_.size() - offset_});
+        if (count != 0) {
+            std::memcpy(buffer, bytes_.data() + offset_, count);
+        }
+        offset_ += count;
+        return static_cast<std::int64_t>(count);
+    }
+    bool rewind() override {
+        offset_ = 0;
+        return true;
+    }
+    bool state(vyx::FileState& state) override {
+        state = vyx::FileState{};
+        state.size = bytes_.size();
+        return true;
+    }
+    std::string error() const override { return {}; }
+
+private:
+    std::string_view bytes_;
+    std::uint64_t pattern_;
+    std::size_t largest_;
+    std::size_t offset_ = 0;
+    std::uint64_t reads_ = 0;
+};
+
+// A string sink that counts how often the output was started (over).
+class CountingSink final : public vyx::OutputSink {
+public:
+    vyx::Status open() override {
+        ++opens;
+        out.clear();
+        return {};
+    }
+    vyx::Status write(const char* data, std::size_t size) override {
+        out.append(data, size);
+        return {};
+    }
+    std::string out;
+    int opens = 0;
+};
 
 void checkCardFile(const std::string& document, const Expected& e, vyx::SideOrder order,
                    const Recorder& read, const std::string& context) {
     const std::string expected = expectedDocument(e, order);
     CHECK(document == expected,
           context + "\ncard file: " + printable(document) + "\nexpected:  " + printable(expected));
-
-    static const std::string kStart =
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"";
-    static const std::string kEnd = "</cardlist>";
-    CHECK(document.compare(0, kStart.size(), kStart) == 0, context);
-    CHECK(document.size() >= kStart.size() + kEnd.size() &&
-              document.compare(document.size() - kEnd.size(), kEnd.size(), kEnd) == 0,
-          context);
 
     const Parsed parsed = parseCardFile(document);
     CHECK(parsed.error.empty(), context + "\n" + parsed.error + "\n" + printable(document));
@@ -559,20 +707,29 @@ void checkCardFile(const std::string& document, const Expected& e, vyx::SideOrde
     }
 }
 
+// The status's message once the word list is named, as convertFile() names it; a status
+// from the library must not name anything yet.
+std::string namedMessage(vyx::Status status, const std::string& context) {
+    CHECK(status.path().empty(), context + "\npath: " + status.path());
+    return status.orPath(kDisplayName).message();
+}
+
 void checkInput(std::string_view input) {
     const std::string context = "input: " + printable(input);
     const Expected e = expectedReading(input);
     const bool succeeds = e.message.empty();
+    const std::uint64_t hash = hashOf(input);
 
-    // What the reader hands out.
+    // What the reader hands out, under a set the input chooses (the conversions below go
+    // through them all).
+    vyx::simd::useForTesting(kEveryInstructionSet[hash % 3]);
     Recorder read;
-    const vyx::Status status = vyx::readWordList(input, read, kDisplayName);
-    CHECK(status.ok() == succeeds,
-          context + "\nstatus: " + status.message() + "\nexpected: " + e.message);
-    if (!succeeds) {
-        CHECK(status.message() == e.message,
-              context + "\nmessage:  " + status.message() + "\nexpected: " + e.message);
-    } else {
+    const vyx::Status status = vyx::readWordList(input, read);
+    const std::string message = namedMessage(status, context);
+    CHECK(status.ok() == succeeds, context + "\nstatus: " + message + "\nexpected: " + e.message);
+    CHECK(message == e.message, context + "\nmessage:  " + message + "\nexpected: " + e.message);
+    CHECK(read.notPlain.empty(), context + "\nsaid to be plain: " + read.notPlain);
+    if (succeeds) {
         CHECK(read.names.size() == 1 && read.names[0] == utf8(e.name),
               context + "\nname: " + (read.names.empty() ? "(none)" : printable(read.names[0])));
         CHECK(read.cards.size() == e.cards.size(),
@@ -584,67 +741,154 @@ void checkInput(std::string_view input) {
                   context + "\ncard " + std::to_string(i) + ": " + printable(read.cards[i].first) +
                       " | " + printable(read.cards[i].second));
         }
+    } else {
+        CHECK(read.names.empty() && read.cards.empty(), context);
     }
 
-    // The conversion, in both side orders; the second one appends to what the caller holds.
-    for (const vyx::SideOrder order : {vyx::SideOrder::Normal, vyx::SideOrder::Reverse}) {
-        const std::string before = order == vyx::SideOrder::Normal ? "" : "held by the caller";
+    // The conversion under every instruction set: the fastest held to the model, the others
+    // to the fastest, byte for byte, progress and all.
+    Outcome fastest;
+    {
+        vyx::simd::useForTesting(vyx::simd::fastest());
+        fastest.result =
+            vyx::convertBytes(input, vyx::SideOrder::Normal, fastest.document, &fastest.progress);
+        const std::string converted = namedMessage(fastest.result.status, context);
+        CHECK(fastest.result.status.ok() == succeeds && converted == e.message,
+              context + "\nstatus: " + converted + "\nexpected: " + e.message);
+        checkProgress(fastest.progress, input.size(), succeeds, e.lastCardReachesTheEnd, context);
+        if (succeeds) {
+            const vyx::ConversionReport& report = fastest.result.report;
+            CHECK(report.byteCount == input.size(), context);
+            CHECK(report.cardCount == e.cards.size(), context);
+            CHECK(report.readAsAnsiCodePage == e.readAsAnsiCodePage &&
+                      report.validUtf8BeforeInvalid == e.validUtf8BeforeInvalid &&
+                      report.invalidUtf8Line == e.invalidUtf8Line &&
+                      report.invalidUtf8Byte == e.invalidUtf8Byte &&
+                      report.ansiCodePageName ==
+                          (e.readAsAnsiCodePage ? "windows-1251" : std::string()),
+                  context + "\ninvalid UTF-8 at line " + std::to_string(report.invalidUtf8Line) +
+                      ", byte " + std::to_string(report.invalidUtf8Byte) + ", read as " +
+                      report.ansiCodePageName);
+            CHECK(report.linesWithoutTab == e.linesWithoutTab &&
+                      report.firstLineWithoutTab == e.firstLineWithoutTab,
+                  context + "\nlines without TAB: " + std::to_string(report.linesWithoutTab) +
+                      " from " + std::to_string(report.firstLineWithoutTab));
+            checkCardFile(fastest.document, e, vyx::SideOrder::Normal, read, context);
+        } else {
+            CHECK(fastest.document.empty(), context);
+        }
+    }
+    for (const InstructionSet set : kEveryInstructionSet) {
+        if (set >= vyx::simd::fastest()) {
+            continue;
+        }
+        vyx::simd::useForTesting(set);
+        Outcome other;
+        other.result =
+            vyx::convertBytes(input, vyx::SideOrder::Normal, other.document, &other.progress);
+        const std::string where = context + "\nunder " + vyx::simd::name(set) + ", not " +
+                                  vyx::simd::name(vyx::simd::fastest());
+        CHECK(other.result.status == fastest.result.status,
+              where + "\nstatus: " + other.result.status.message());
+        CHECK(other.document == fastest.document,
+              where + "\ncard file: " + printable(other.document) +
+                  "\nnot:       " + printable(fastest.document));
+        CHECK(sameReport(other.result.report, fastest.result.report), where);
+        CHECK(other.progress.events == fastest.progress.events,
+              where + "\nprogress: " + describe(other.progress.events) +
+                  "\nnot:      " + describe(fastest.progress.events));
+    }
+
+    // The other side order, under a set the input chooses, appended to what the caller holds.
+    vyx::simd::useForTesting(kEveryInstructionSet[hash % 3]);
+    {
+        const std::string before = "held by the caller";
         std::string document = before;
         ProgressLog progress;
         const vyx::ConversionResult result =
-            vyx::convertBytes(input, order, document, &progress, kDisplayName);
-        CHECK(result.status.ok() == succeeds, context + "\nstatus: " + result.status.message());
-        CHECK(!result.status.cancelled(), context);
-        if (!succeeds) {
-            CHECK(result.status.message() == e.message, context + "\n" + result.status.message());
-            CHECK(document == before, context);
-            CHECK(progress.positions.empty() || progress.positions.back() != 0, context);
-            continue;
-        }
-        CHECK(result.report.cardCount == e.cards.size(), context);
-        CHECK(result.report.textLength == e.length, context);
-        CHECK(result.report.readAsAnsiCodePage == e.readAsAnsiCodePage &&
-                  result.report.validUtf8BeforeInvalid == e.validUtf8BeforeInvalid &&
-                  result.report.invalidUtf8Line == e.invalidUtf8Line &&
-                  result.report.invalidUtf8Byte == e.invalidUtf8Byte,
-              context + "\ninvalid UTF-8 at line " + std::to_string(result.report.invalidUtf8Line) +
-                  ", byte " + std::to_string(result.report.invalidUtf8Byte));
-        CHECK(result.report.linesWithoutTab == e.linesWithoutTab &&
-                  result.report.firstLineWithoutTab == e.firstLineWithoutTab,
-              context + "\nlines without TAB: " + std::to_string(result.report.linesWithoutTab) +
-                  " from " + std::to_string(result.report.firstLineWithoutTab));
-        CHECK(progress.maxima.size() == 1 && progress.maxima[0] == e.length,
-              context + "\nmaxima: " + describe(progress.maxima));
-        std::vector<std::uint64_t> positions = e.positions;
-        positions.push_back(0);
-        CHECK(progress.positions == positions, context +
-                                                   "\npositions: " + describe(progress.positions) +
-                                                   "\nexpected:  " + describe(positions));
+            vyx::convertBytes(input, vyx::SideOrder::Reverse, document, &progress);
+        CHECK(result.status == fastest.result.status,
+              context + "\nreverse: " + result.status.message());
+        CHECK(!succeeds || sameReport(result.report, fastest.result.report), context);
+        checkProgress(progress, input.size(), succeeds, e.lastCardReachesTheEnd, context);
         CHECK(document.compare(0, before.size(), before) == 0, context);
-        checkCardFile(document.substr(before.size()), e, order, read, context);
+        if (succeeds) {
+            checkCardFile(document.substr(before.size()), e, vyx::SideOrder::Reverse, read,
+                          context);
+        } else {
+            CHECK(document == before, context);
+        }
     }
 
-    // Cancelled halfway: an outcome of its own, and the caller's document is untouched.
-    if (succeeds && !e.cards.empty()) {
-        std::string document = "untouched";
-        ProgressLog progress(e.cards.size() / 2 + 1);
+    // The run itself over bytes that arrive a few at a time: the same outcome; the output is
+    // started once, and once more where text taken for UTF-8 was not.
+    {
+        TrickleSource source(input, hash >> 8, std::max<std::size_t>(17, input.size() / 64));
+        CountingSink sink;
+        ProgressLog progress;
         const vyx::ConversionResult result =
-            vyx::convertBytes(input, vyx::SideOrder::Normal, document, &progress, kDisplayName);
+            vyx::convert(source, vyx::ConversionOptions{}, &progress, sink);
+        CHECK(result.status == fastest.result.status,
+              context + "\nin pieces: " + result.status.message());
+        // A run that fails has walked as far as its pieces took it: only a whole report counts.
+        CHECK(!succeeds || sameReport(result.report, fastest.result.report), context);
+        if (succeeds) {
+            CHECK(sink.out == fastest.document, context + "\nin pieces: " + printable(sink.out) +
+                                                    "\nnot:       " + printable(fastest.document));
+            progress.positionChanged(0);  // as convertBytes() ends a successful run
+        }
+        checkProgress(progress, input.size(), succeeds, e.lastCardReachesTheEnd, context);
+        const bool empty = e.message.find(" is empty") != std::string::npos;
+        const int opens = empty ? 0 : (e.readAsAnsiCodePage ? 2 : 1);
+        CHECK(sink.opens == opens,
+              context + "\nthe output was started " + std::to_string(sink.opens) + " times");
+    }
+
+    // Cancelled halfway (counting the questions of a walk that had to start over): an outcome
+    // of its own, and the caller's document is untouched.
+    if (succeeds && fastest.progress.questions != 0) {
+        const std::uint64_t cancelOn = fastest.progress.questions / 2 + 1;
+        std::string document = "untouched";
+        ProgressLog progress(cancelOn);
+        const vyx::ConversionResult result =
+            vyx::convertBytes(input, vyx::SideOrder::Normal, document, &progress);
         CHECK(result.status.cancelled() && !result.status.ok(), context);
         CHECK(document == "untouched", context);
-        CHECK(progress.positions.size() == e.cards.size() / 2 + 1, context);
+        CHECK(progress.questions == cancelOn, context);
+        checkProgress(progress, input.size(), false, false, context);
     }
+    vyx::simd::useForTesting(vyx::simd::fastest());
+}
+
+// The input made into one that automatic reading takes for UTF-8 and that breaks only after a
+// while: its first bytes as windows-1251 turned into UTF-8 (valid, and of more than one byte a
+// character where they are not ASCII), then the rest as it is, with an invalid byte put in
+// where the rest is valid UTF-8 itself. Empty where the input is too short to split.
+std::string brokenLate(std::string_view input) {
+    if (input.size() < 2) {
+        return {};
+    }
+    const std::uint64_t hash = hashOf(input) * 0x9E3779B97F4A7C15ULL;
+    const std::size_t split = 1 + static_cast<std::size_t>((hash >> 7) % (input.size() - 1));
+    std::string out;
+    for (const char c : input.substr(0, split)) {
+        appendUtf8(out, fromWindows1251(static_cast<unsigned char>(c)));
+    }
+    std::string rest(input.substr(split));
+    if (isValidUtf8(rest)) {
+        const std::size_t at = static_cast<std::size_t>((hash >> 29) % (rest.size() + 1));
+        // A byte that is never valid, or one that starts a sequence the next byte breaks.
+        rest.insert(at, 1, (hash & 1) != 0 ? '\xFF' : '\xC3');
+    }
+    return out + rest;
 }
 
 // The input behind a first line long enough to move it across a boundary of the library's
 // reading and decoding pieces (256 KiB of bytes; less for UTF-16 and windows-1251, which
 // grow when decoded), or an empty string when the input is not tried that way.
 std::string shifted(std::string_view input) {
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const char c : input) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
-    if (input.empty() || hash % 64 != 0) {
+    const std::uint64_t hash = hashOf(input);
+    if (input.empty() || hash % 128 != 0) {
         return {};
     }
     static constexpr std::size_t kBoundaries[] = {256 * 1024, 174760, 87381};
@@ -766,12 +1010,31 @@ void operator delete[](void* address, const std::nothrow_t&) noexcept {
     release(address);
 }
 
+// The model reads a list that is not UTF-8 as windows-1251, which is the ANSI code page on
+// POSIX: anywhere else the fuzzer would report differences that are none.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const vyx::AnsiCodePage codePage = vyx::systemAnsiCodePage();
+    if (codePage.name != "windows-1251" || codePage.highHalf == nullptr ||
+        !std::equal(codePage.highHalf, codePage.highHalf + 128, kWindows1251High)) {
+        std::fprintf(stderr, "the ANSI code page is %s, not windows-1251\n", codePage.name.c_str());
+        std::abort();
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto check = [](std::string_view input) {
+        checkInput(input);
+        const std::string longer = shifted(input);
+        if (!longer.empty()) {
+            checkInput(longer);
+        }
+    };
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    checkInput(input);
-    const std::string longer = shifted(input);
-    if (!longer.empty()) {
-        checkInput(longer);
+    check(input);
+    const std::string broken = brokenLate(input);
+    if (!broken.empty()) {
+        check(broken);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-fuzz/, replays the seed corpus (fuzz/corpus/), then fuzzes for SECONDS (default 60).
+# Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-fuzz/, replays the seed corpus (fuzz/corpus/), then fuzzes the conversion for SECONDS
+# (default 60) and the fast loops (vyx_fuzz_scan) for a quarter of that.
 #
 #   bash scripts/fuzz.sh [SECONDS]
 #
@@ -55,15 +56,15 @@ if [[ $status -ne 0 ]]; then
 fi
 echo "fuzzing: no fault in $seconds s"
 
-# The byte searches' vector and scalar forms held to each other: a quarter of the time.
-echo "== Fuzzing the byte searches for $(((seconds + 3) / 4)) s"
+# The fast loops' forms held to each other and to their references: a quarter of the time.
+echo "== Fuzzing the fast loops for $(((seconds + 3) / 4)) s"
 scan_log=$build/fuzz-scan.log
 status=0
 "$build/bin/vyx_fuzz_scan" -max_len=512 -max_total_time=$(((seconds + 3) / 4)) \
     -print_final_stats=1 -artifact_prefix="$artifacts/" >"$scan_log" 2>&1 || status=$?
-grep -E '^stat::number_of_executed_units' "$scan_log" || true
+grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$scan_log" || true
 if [[ $status -ne 0 ]]; then
-    echo "the byte searches differ (exit $status); see $scan_log and $artifacts/" >&2
+    echo "the fast loops' forms differ (exit $status); see $scan_log and $artifacts/" >&2
     tail -n 30 "$scan_log" >&2
     exit 1
 fi
