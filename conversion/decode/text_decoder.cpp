@@ -132,9 +132,11 @@ bool TextDecoder::start() {
             return true;
         case ByteOrderMark::Utf16LittleEndian:
             reading_.encoding = Encoding::Utf16LittleEndian;
+            reading_.name = TextEncoding::Utf16LittleEndian;
             return true;
         case ByteOrderMark::Utf16BigEndian:
             reading_.encoding = Encoding::Utf16BigEndian;
+            reading_.name = TextEncoding::Utf16BigEndian;
             return true;
         case ByteOrderMark::None:
             break;
@@ -149,14 +151,17 @@ bool TextDecoder::start() {
             return true;
         case TextEncoding::Utf16LittleEndian:
             reading_.encoding = Encoding::Utf16LittleEndian;
+            reading_.name = requested_;
             return true;
         case TextEncoding::Utf16BigEndian:
             reading_.encoding = Encoding::Utf16BigEndian;
+            reading_.name = requested_;
             return true;
         default:
             break;
     }
     reading_.encoding = Encoding::SingleByte;
+    reading_.name = requested_;
     reading_.highHalf = codePageHighHalf(requested_);
     if (reading_.highHalf == nullptr) {
         fail(Status(ErrorKind::EncodingUnavailable).setDetail(encodingName(requested_)));
@@ -245,6 +250,9 @@ Status TextDecoder::restartInCodePage() {
     fallback_.readAsAnsiCodePage = true;
     fallback_.ansiCodePageName = codePage.name;
     reading_.encoding = codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
+    if (!encodingFromName(codePage.name, reading_.name)) {
+        reading_.name = TextEncoding::Automatic;
+    }
     reading_.highHalf = codePage.highHalf;
     reading_.decodeMultiByte = codePage.decodeMultiByte;
     reading_.strict = false;

@@ -32,6 +32,8 @@ struct Reading {
     const std::uint16_t* highHalf = nullptr;     // Encoding::SingleByte: bytes 80..FF
     MultiByteDecoder decodeMultiByte = nullptr;  // Encoding::MultiByte
     std::size_t markLength = 0;                  // bytes of the byte-order mark, 0 without one
+    // The encoding as users name it; Automatic for a multi-byte ANSI code page.
+    TextEncoding name = TextEncoding::Utf8;
 };
 
 class TextDecoder {
