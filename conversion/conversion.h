@@ -28,6 +28,7 @@ enum class TextEncoding {
     Koi8U,
     Cp866,
     Iso8859_5,
+    MacCyrillic,
 };
 
 // What a run is asked to do besides converting.
