@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: MIT
+#include "encoding_guess.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "../code_pages.h"
+#include "letter_statistics.h"
+
+namespace vyx {
+
+namespace {
+
+namespace stats = letter_statistics;
+
+// Costs are in eighths of a nat, as in the letter tables: the sum of -ln P over the letters
+// and signs of a reading. Lower is likelier.
+constexpr int kNat = stats::kUnitsPerNat;
+
+// A word that changes between Latin and Cyrillic letters: what a Western letter read in a
+// Cyrillic code page, or a Cyrillic one read in windows-1252, makes of a word. Real lists have
+// it only where a Latin letter was typed for a Cyrillic one of the same look.
+constexpr int kMixedScriptCost = 16 * kNat;
+// A lower-case letter followed by a capital, or two capitals by a lower-case letter, within a
+// word: what KOI8 read as windows-1251 makes of a capitalised word ("кОШКА"), and the reverse.
+constexpr int kCaseBreakCost = 8 * kNat;
+// A Cyrillic letter outside Russian and Ukrainian (ђ, љ, ў, ...): what most misread bytes of
+// windows-1251's upper punctuation rows become.
+constexpr int kForeignLetterCost = 12 * kNat;
+// Signs: the typographic ones word lists use, where they stand (quotes opening before a word
+// and closing after one, dashes between words), and anywhere else; and every other sign (box
+// drawing, mathematical signs, C1 controls). A letter misread as a sign is glued to the rest
+// of its word, which the usual signs seldom are: "…ивотные" is Mac Cyrillic's "Животные" read
+// as windows-1251.
+constexpr int kUsualSignCost = 4 * kNat;
+constexpr int kMisplacedSignCost = 12 * kNat;
+constexpr int kRareSignCost = 12 * kNat;
+constexpr int kGluedRareSignCost = 16 * kNat;
+// A quote before a word with none after one on its line, or the reverse; added to the quote's
+// own cost, it makes an unpaired quote cost as much as a misplaced sign.
+constexpr int kUnpairedQuoteCost = kMisplacedSignCost - kUsualSignCost;
+// Reading a list's Cyrillic letters as Ukrainian rather than Russian.
+constexpr int kUkrainianCost = 2 * kNat;
+
+// How much the best reading must beat a different reading to be trusted: one in an ANSI code
+// page (windows-1251 or windows-1252, which a weak guess leaves the list in), and any other.
+constexpr int kAnsiMargin = 6 * kNat;
+constexpr int kOtherMargin = 1 * kNat;
+
+// The single-byte candidates, windows-1251 first. Each starts with a cost of its own, a prior:
+// windows-1251, the ANSI code page of the program's users, takes the close calls; where two
+// readings give the same text (KOI8-R and KOI8-U, windows-1251 and Mac Cyrillic without
+// capitals and "я") the more usual one is named.
+struct Candidate {
+    TextEncoding encoding;
+    int prior;
+    bool ansi;  // a system's ANSI code page
+};
+constexpr Candidate kCandidates[] = {
+    {TextEncoding::Windows1251, 0, true},        {TextEncoding::Koi8R, kNat / 4, false},
+    {TextEncoding::Koi8U, kNat / 2, false},      {TextEncoding::Cp866, kNat / 4, false},
+    {TextEncoding::Iso8859_5, kNat / 2, false},  {TextEncoding::MacCyrillic, 3 * kNat / 4, false},
+    {TextEncoding::Windows1252, kNat / 2, true},
+};
+constexpr std::size_t kCandidateCount = std::size(kCandidates);
+
+enum class Kind : std::uint8_t { Separator, Letter, Sign };
+
+// Where a sign is usual: between words, before a word (opening quotes), after a word
+// (closing quotes, the ellipsis), within a word (the apostrophe); anywhere (the no-break
+// space). A sign with none of these is rare.
+enum SignPlace : std::uint8_t {
+    kBetween = 1,
+    kBefore = 2,
+    kAfter = 4,
+    kWithin = 8,
+    kAnywhere = kBetween | kBefore | kAfter | kWithin,
+};
+enum Script : std::uint8_t { kLatin, kCyrillic };
+constexpr std::uint8_t kForeignLetter = 0xFF;
+
+// What one byte is in one reading.
+struct ByteReading {
+    Kind kind = Kind::Separator;
+    std::uint8_t script = kLatin;
+    std::uint8_t symbol = 0;  // in its script's table; kForeignLetter for a letter it lacks
+    bool upper = false;
+    std::uint8_t places = 0;  // of a sign: the SignPlace values where it is usual
+    bool quote = false;
+};
+using Reading = std::array<ByteReading, 256>;
+
+int indexIn(const char16_t* alphabet, char16_t c) {
+    for (int i = 0; alphabet[i] != 0; ++i) {
+        if (alphabet[i] == c) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// The SignPlace values where a typographic sign is usual; 0 for the rest.
+std::uint8_t signPlaces(char16_t c) {
+    switch (c) {
+        case 0x00A0:  // no-break space, between words
+            return kBetween | kWithin;
+        case 0x00AB:  // «
+        case 0x201E:  // „
+            return kBetween | kBefore;
+        case 0x201C:  // “, opening in English, closing in Russian and German
+        case 0x2018:  // ‘
+            return kBetween | kBefore | kAfter;
+        case 0x00BB:  // »
+        case 0x201D:  // ”
+        case 0x2026:  // …
+            return kBetween | kAfter;
+        case 0x2019:  // ’, also the apostrophe
+            return kBetween | kAfter | kWithin;
+        case 0x00B0:  // °, as in 20°C
+            return kBetween | kBefore;
+        case 0x00A7:  // §
+        case 0x00A9:  // ©
+        case 0x00B7:  // ·
+        case 0x2013:  // –
+        case 0x2014:  // —
+        case 0x2022:  // •
+        case 0x2116:  // №
+            return kBetween;
+        default:
+            return 0;
+    }
+}
+
+ByteReading readCharacter(char16_t c) {
+    ByteReading r;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        r.kind = Kind::Letter;
+        r.upper = c <= 'Z';
+        r.symbol = static_cast<std::uint8_t>(indexIn(stats::kWesternAlphabet, c | 0x20));
+        return r;
+    }
+    if (c < 0x80) {
+        return r;
+    }
+    // Cyrillic: А..Я, Ѐ..Џ and Ґ are the capitals of а..я, ѐ..џ and ґ.
+    if ((c >= 0x400 && c <= 0x45F) || c == 0x490 || c == 0x491) {
+        r.kind = Kind::Letter;
+        r.script = kCyrillic;
+        r.upper = (c >= 0x400 && c <= 0x42F) || c == 0x490;
+        const char16_t lower = c >= 0x400 && c <= 0x40F   ? c + 0x50
+                               : c >= 0x410 && c <= 0x42F ? c + 0x20
+                               : c == 0x490               ? 0x491
+                                                          : c;
+        const int symbol = indexIn(stats::kCyrillicAlphabet, lower);
+        r.symbol = symbol != 0 ? static_cast<std::uint8_t>(symbol) : kForeignLetter;
+        return r;
+    }
+    // Latin letters of windows-1252 and the Latin-1 range.
+    const bool latin1Letter = c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+    const bool otherLatin = c == 0x152 || c == 0x153 || c == 0x160 || c == 0x161 || c == 0x178 ||
+                            c == 0x17D || c == 0x17E || c == 0x192;
+    if (latin1Letter || otherLatin) {
+        r.kind = Kind::Letter;
+        r.upper = (c >= 0xC0 && c <= 0xDE) || c == 0x152 || c == 0x160 || c == 0x178 || c == 0x17D;
+        const char16_t lower = c >= 0xC0 && c <= 0xDE ? c + 0x20
+                               : c == 0x152           ? 0x153
+                               : c == 0x178           ? 0xFF
+                                                      : c;
+        const int symbol = indexIn(stats::kWesternAlphabet, lower);
+        r.symbol = static_cast<std::uint8_t>(symbol != 0 ? symbol : stats::kWesternSymbols - 1);
+        return r;
+    }
+    r.kind = Kind::Sign;
+    r.places = signPlaces(c);
+    r.quote = c == 0xAB || c == 0xBB || (c >= 0x2018 && c <= 0x201E && c != 0x201A && c != 0x201B);
+    return r;
+}
+
+struct Readings {
+    std::array<Reading, kCandidateCount> of;
+    Readings() {
+        for (std::size_t i = 0; i < kCandidateCount; ++i) {
+            const std::uint16_t* high = codePageHighHalf(kCandidates[i].encoding);
+            for (int byte = 0; byte < 256; ++byte) {
+                of[i][byte] =
+                    readCharacter(byte < 0x80 ? static_cast<char16_t>(byte) : high[byte - 0x80]);
+            }
+        }
+    }
+};
+
+const Readings& readings() {
+    static const Readings table;
+    return table;
+}
+
+// The cost of a text in one reading, added up run by run: the letters' steps in their
+// language's table, their case, and the signs among them. Cyrillic letters are weighed as
+// Russian and as Ukrainian, and the text counts in the language that reads it better.
+class ReadingScore {
+public:
+    ReadingScore() = default;
+    explicit ReadingScore(const Reading& reading) : reading_(&reading) {}
+
+    // A run of letters and upper-half bytes, between ASCII that is not a letter.
+    void addRun(const unsigned char* run, std::size_t size);
+
+    // At the end of each line: quotes opened there and not closed, or closed and not opened,
+    // as a capital misread as a quote leaves them.
+    void endLine() {
+        other_ += kUnpairedQuoteCost * (opened_ > closed_ ? opened_ - closed_ : closed_ - opened_);
+        opened_ = 0;
+        closed_ = 0;
+    }
+
+    int total() const { return other_ + std::min(russian_, ukrainian_ + kUkrainianCost); }
+
+private:
+    void endWord() {
+        if (script_ >= 0 && previous_ != 0) {
+            addStep(0);
+        }
+        script_ = -1;
+        previous_ = 0;
+        letters_ = 0;
+    }
+
+    void addStep(int next) {
+        if (script_ == kCyrillic) {
+            russian_ += stats::kRussianCosts[previous_][next];
+            ukrainian_ += stats::kUkrainianCosts[previous_][next];
+        } else {
+            other_ += stats::kWesternCosts[previous_][next];
+        }
+    }
+
+    void addSign(const ByteReading& r, bool afterLetter, bool afterSign, bool beforeLetter);
+
+    const Reading* reading_ = nullptr;
+    int other_ = 0;  // everything but the Cyrillic letters' steps
+    int russian_ = 0;
+    int ukrainian_ = 0;
+    int opened_ = 0;    // quotes on this line before a word
+    int closed_ = 0;    // and after one
+    int previous_ = 0;  // symbol of the last letter; 0 at a word's start and after a foreign one
+    int script_ = -1;   // of the word being read; -1 between words
+    bool previousUpper_ = false;
+    bool secondUpper_ = false;  // the letter before the previous one
+    int letters_ = 0;
+};
+
+void ReadingScore::addRun(const unsigned char* run, std::size_t size) {
+    bool afterSign = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const ByteReading& r = (*reading_)[run[i]];
+        if (r.kind != Kind::Letter) {
+            const bool afterLetter = script_ >= 0;
+            endWord();
+            const bool beforeLetter = i + 1 < size && (*reading_)[run[i + 1]].kind == Kind::Letter;
+            addSign(r, afterLetter, afterSign, beforeLetter);
+            afterSign = true;
+            continue;
+        }
+        afterSign = false;
+        if (script_ >= 0 && script_ != r.script) {
+            endWord();
+            other_ += kMixedScriptCost;
+        }
+        script_ = r.script;
+        if (r.symbol == kForeignLetter) {
+            other_ += kForeignLetterCost;
+            previous_ = 0;
+        } else {
+            addStep(r.symbol);
+            previous_ = r.symbol;
+        }
+        if ((letters_ >= 1 && r.upper && !previousUpper_) ||
+            (letters_ >= 2 && !r.upper && previousUpper_ && secondUpper_)) {
+            other_ += kCaseBreakCost;
+        }
+        secondUpper_ = previousUpper_;
+        previousUpper_ = r.upper;
+        ++letters_;
+    }
+    endWord();
+}
+
+void ReadingScore::addSign(const ByteReading& r, bool afterLetter, bool afterSign,
+                           bool beforeLetter) {
+    // Two signs in a row ("»»", "—•") are as unusual as a sign inside a word.
+    const std::uint8_t place = afterSign                     ? kWithin
+                               : afterLetter && beforeLetter ? kWithin
+                               : afterLetter                 ? kAfter
+                               : beforeLetter                ? kBefore
+                                                             : kBetween;
+    if ((r.places & place) != 0) {
+        other_ += kUsualSignCost;
+        opened_ += r.quote && place == kBefore;
+        closed_ += r.quote && place == kAfter;
+    } else if (r.places != 0) {
+        other_ += kMisplacedSignCost;
+    } else {
+        other_ += place == kBetween ? kRareSignCost : kGluedRareSignCost;
+    }
+}
+
+// UTF-16 without a mark: the reading in which (nearly) every unit is a character word lists
+// hold. Single-byte text never reads so, as it has no NUL bytes (nor bytes 04) to make the
+// upper halves of its units.
+bool plausibleUnit(std::uint16_t u) {
+    return u == '\t' || u == '\n' || u == '\r' || (u >= 0x20 && u < 0x7F) ||
+           (u >= 0xA0 && u <= 0x17F) || (u >= 0x400 && u <= 0x45F) || u == 0x490 || u == 0x491 ||
+           signPlaces(static_cast<char16_t>(u)) != 0;
+}
+
+bool guessUtf16(const unsigned char* bytes, std::size_t size, EncodingGuess& guess) {
+    const std::size_t units = size / 2;
+    if (units == 0) {
+        return false;
+    }
+    std::size_t little = 0;
+    std::size_t big = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned char a = bytes[2 * i];
+        const unsigned char b = bytes[2 * i + 1];
+        little += plausibleUnit(static_cast<std::uint16_t>(a | b << 8));
+        big += plausibleUnit(static_cast<std::uint16_t>(a << 8 | b));
+    }
+    // Four in five: room for characters outside the usual blocks, far above what text of
+    // single bytes reaches.
+    const std::size_t best = std::max(little, big);
+    if (best * 5 < units * 4 || little == big) {
+        return false;
+    }
+    guess.encoding = little > big ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian;
+    guess.confident = true;
+    return true;
+}
+
+}  // namespace
+
+EncodingGuess guessEncoding(std::string_view text) {
+    std::vector<ReadingCost> costs;
+    return guessEncoding(text, costs);
+}
+
+EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& readingCosts) {
+    readingCosts.clear();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = std::min(text.size(), kEncodingGuessWindow);
+    EncodingGuess guess;
+    if (guessUtf16(bytes, size, guess)) {
+        return guess;
+    }
+
+    // Only runs of letters that hold a byte of the upper half read differently from one
+    // candidate to the next; the rest, ASCII, is left out of every reading alike.
+    const Readings& all = readings();
+    std::array<ReadingScore, kCandidateCount> scores;
+    for (std::size_t c = 0; c < kCandidateCount; ++c) {
+        scores[c] = ReadingScore(all.of[c]);
+    }
+    std::array<bool, 128> present{};
+    const auto inRun = [](unsigned char b) {
+        return b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        if (!inRun(bytes[i])) {
+            if (bytes[i] == '\n' || bytes[i] == '\r') {
+                for (ReadingScore& score : scores) {
+                    score.endLine();
+                }
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        bool high = false;
+        for (; i < size && inRun(bytes[i]); ++i) {
+            if (bytes[i] >= 0x80) {
+                high = true;
+                present[bytes[i] - 0x80] = true;
+            }
+        }
+        if (high) {
+            for (ReadingScore& score : scores) {
+                score.addRun(bytes + start, i - start);
+            }
+        }
+    }
+    std::array<int, kCandidateCount> costs{};
+    for (std::size_t c = 0; c < kCandidateCount; ++c) {
+        scores[c].endLine();
+        costs[c] = scores[c].total();
+    }
+
+    std::size_t best = 0;
+    for (std::size_t c = 0; c < kCandidateCount; ++c) {
+        costs[c] += kCandidates[c].prior;
+        readingCosts.push_back({kCandidates[c].encoding, costs[c]});
+        if (costs[c] < costs[best]) {
+            best = c;
+        }
+    }
+    // Trusted when every reading with a different text costs more: clearly more where the
+    // list would otherwise be read so.
+    const std::uint16_t* chosen = codePageHighHalf(kCandidates[best].encoding);
+    bool differs = false;
+    bool clear = true;
+    for (std::size_t c = 0; c < kCandidateCount; ++c) {
+        const std::uint16_t* other = codePageHighHalf(kCandidates[c].encoding);
+        bool same = true;
+        for (int b = 0; b < 128 && same; ++b) {
+            same = !present[b] || chosen[b] == other[b];
+        }
+        if (!same) {
+            differs = true;
+            clear = clear &&
+                    costs[c] - costs[best] >= (kCandidates[c].ansi ? kAnsiMargin : kOtherMargin);
+        }
+    }
+    guess.encoding = kCandidates[best].encoding;
+    guess.confident = differs && clear;
+    return guess;
+}
+
+}  // namespace vyx
