@@ -34,7 +34,7 @@ ENCODINGS = ["WINDOWS-1251", "KOI8-R", "KOI8-U", "CP866", "ISO-8859-5", "MACCYRI
 
 
 def answers(path, detector):
-    """File -> the encoding named (an iconv name), or None."""
+    """File -> (the encoding named, as an iconv name, or None; the answer as given)."""
     result = {}
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -50,9 +50,10 @@ def answers(path, detector):
                     file, name = match.group(1), match.group(2)
             else:
                 file, name = line.rsplit(": ", 1)
+            given = verdict if detector == "vyxgen" else name
             if name in ("???", "unknown", "None", "no"):
                 name = None
-            result[file] = name
+            result[file] = (name, given)
     return result
 
 
@@ -109,7 +110,7 @@ def main():
     for detector, answer_file in DETECTORS:
         given = answers(os.path.join(answers_dir, answer_file), detector)
         for file, encoding, kind, lines, expected in lists:
-            name = given.get(file)
+            name, said = given.get(file, (None, None))
             ok = reads_right(file, name, expected) if name else None
             if ok is None:
                 ok = bool(reads_right(file, ANSI, expected))
@@ -123,7 +124,7 @@ def main():
             if not ok:
                 wrong[detector].append(f"{file} ({kind}, {lines} lines): {name or 'none'}")
             if detector == "vyxgen":
-                named[(encoding, name or "weak")] += 1
+                named[(encoding, said.split()[0])] += 1
 
     print("| Lists | Count | " + " | ".join(d for d, _ in DETECTORS) + " |")
     print("|---|---:|" + "---:|" * len(DETECTORS))

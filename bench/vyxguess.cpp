@@ -38,22 +38,21 @@ int timeGuesses(int count, char** paths) {
     const auto start = Clock::now();
     double fastest = 1e30;
     int rounds = 0;
-    unsigned sink = 0;
+    volatile unsigned sink = 0;  // keeps the guesses from being optimised away
     while (Clock::now() - start < std::chrono::seconds(1) || rounds < 3) {
         const auto roundStart = Clock::now();
         for (const std::string& list : lists) {
             const vyx::EncodingGuess guess = vyx::guessEncoding(list);
-            sink += static_cast<unsigned>(guess.encoding) + guess.confident;
+            sink = sink + static_cast<unsigned>(guess.encoding) + guess.confident;
         }
         fastest =
             std::min(fastest, std::chrono::duration<double>(Clock::now() - roundStart).count());
         ++rounds;
     }
-    std::printf(
-        "%zu lists, %zu bytes looked at: %.2f us a list, %.0f MB/s (fastest of %d "
-        "rounds; %u)\n",
-        lists.size(), bytes, fastest * 1e6 / static_cast<double>(lists.size()),
-        static_cast<double>(bytes) / fastest / (1 << 20), rounds, sink % 2);
+    // MB/s counts the bytes given, up to the window; a list settled early is not read to the end.
+    std::printf("%zu lists, %zu bytes: %.2f us a list, %.0f MB/s (fastest of %d rounds)\n",
+                lists.size(), bytes, fastest * 1e6 / static_cast<double>(lists.size()),
+                static_cast<double>(bytes) / fastest / (1 << 20), rounds);
     return 0;
 }
 

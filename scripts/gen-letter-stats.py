@@ -30,9 +30,12 @@ CYRILLIC = "абвгдеёжзийклмнопрстуфхцчшщъыьэюяі
 WESTERN = "abcdefghijklmnopqrstuvwxyzàâäæçèéêëîïôœùûüÿßáíóúñãõ"
 WESTERN_OTHER = "åìòøýþðšžƒ"  # counted as the last symbol
 
-# Costs are -ln P in eighths of a nat, in one byte; add-k smoothing keeps each below the cap.
+# Costs are -ln P in eighths of a nat, in one byte. A step never seen gets the chance of its
+# letter overall, shared out as PSEUDO_COUNT steps (out of a million) added to each row: so
+# after a rare letter, whose own steps say little, the next letter weighs as often as it comes
+# at all, and a step into a rare letter stays dear.
 UNIT = 8
-SMOOTHING = 0.5
+PSEUDO_COUNT = 20.0
 
 
 def words(name):
@@ -81,14 +84,18 @@ def added(a, b):
 
 
 def costs(counts):
-    """Each row as -ln P(next | this) in eighths of a nat. The counts are in proportions;
-    smoothing is applied to counts rescaled to a million bigrams."""
+    """Each row as -ln P(next | this) in eighths of a nat, from counts rescaled to a million
+    steps, each row mixed with how often each symbol is the next one at all."""
     total = sum(map(sum, counts))
+    scaled_rows = [[c * 1e6 / total for c in row] for row in counts]
+    size = len(counts)
+    column = [sum(row[b] for row in scaled_rows) + 0.5 for b in range(size)]
+    overall = [c / sum(column) for c in column]
     table = []
-    for row in counts:
-        row = [c * 1e6 / total for c in row]
-        rowTotal = sum(row) + SMOOTHING * len(row)
-        table.append([min(255, round(-math.log((c + SMOOTHING) / rowTotal) * UNIT)) for c in row])
+    for row in scaled_rows:
+        row_total = sum(row) + PSEUDO_COUNT
+        table.append([min(255, round(-math.log((c + PSEUDO_COUNT * p) / row_total) * UNIT))
+                      for c, p in zip(row, overall)])
     return table
 
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "../code_pages.h"
 #include "letter_statistics.h"
@@ -36,10 +38,13 @@ constexpr int kForeignLetterCost = 12 * kNat;
 constexpr int kUsualSignCost = 4 * kNat;
 constexpr int kMisplacedSignCost = 12 * kNat;
 constexpr int kRareSignCost = 12 * kNat;
-constexpr int kGluedRareSignCost = 16 * kNat;
+constexpr int kGluedRareSignCost = 20 * kNat;
 // A quote before a word with none after one on its line, or the reverse; added to the quote's
 // own cost, it makes an unpaired quote cost as much as a misplaced sign.
 constexpr int kUnpairedQuoteCost = kMisplacedSignCost - kUsualSignCost;
+// A word of one letter, whatever the letter; a small ъ, ы or ь alone.
+constexpr int kSingleLetterCost = 4 * kNat;
+constexpr int kLoneSignLetterCost = 8 * kNat;
 // Reading a list's Cyrillic letters as Ukrainian rather than Russian.
 constexpr int kUkrainianCost = 2 * kNat;
 
@@ -47,6 +52,11 @@ constexpr int kUkrainianCost = 2 * kNat;
 // page (windows-1251 or windows-1252, which a weak guess leaves the list in), and any other.
 constexpr int kAnsiMargin = 6 * kNat;
 constexpr int kOtherMargin = 1 * kNat;
+// A list stops being read once, at a line's end, its best reading leads every different one by
+// this much; it is looked at every kSettleStep bytes. In a Russian list a lead grows by some
+// nats a word, so most long lists are settled in their first step.
+constexpr int kSettledLead = 40 * kNat;
+constexpr std::size_t kSettleStep = 2 * 1024;
 
 // The single-byte candidates, windows-1251 first. Each starts with a cost of its own, a prior:
 // windows-1251, the ANSI code page of the program's users, takes the close calls; where two
@@ -86,6 +96,7 @@ struct ByteReading {
     std::uint8_t script = kLatin;
     std::uint8_t symbol = 0;  // in its script's table; kForeignLetter for a letter it lacks
     bool upper = false;
+    bool neverAlone = false;  // ъ, ы, ь: never a word, an initial or an abbreviation
     std::uint8_t places = 0;  // of a sign: the SignPlace values where it is usual
     bool quote = false;
 };
@@ -154,6 +165,7 @@ ByteReading readCharacter(char16_t c) {
                                                           : c;
         const int symbol = indexIn(stats::kCyrillicAlphabet, lower);
         r.symbol = symbol != 0 ? static_cast<std::uint8_t>(symbol) : kForeignLetter;
+        r.neverAlone = c == u'ъ' || c == u'ы' || c == u'ь';
         return r;
     }
     // Latin letters of windows-1252 and the Latin-1 range.
@@ -221,6 +233,16 @@ private:
         if (script_ >= 0 && previous_ != 0) {
             addStep(0);
         }
+        if (letters_ == 1 && script_ == kCyrillic) {
+            // A Cyrillic letter on its own is as often a letter of the alphabet, an initial or
+            // an abbreviation as a word: "Ъ", "А. С. Пушкин". Its steps say little, but a small
+            // ъ, ы or ь stands alone in none of these.
+            word_ = {0, 0, lastStandsAlone_ ? kSingleLetterCost : kLoneSignLetterCost};
+        }
+        russian_ += word_.russian;
+        ukrainian_ += word_.ukrainian;
+        other_ += word_.western;
+        word_ = {};
         script_ = -1;
         previous_ = 0;
         letters_ = 0;
@@ -228,10 +250,10 @@ private:
 
     void addStep(int next) {
         if (script_ == kCyrillic) {
-            russian_ += stats::kRussianCosts[previous_][next];
-            ukrainian_ += stats::kUkrainianCosts[previous_][next];
+            word_.russian += stats::kRussianCosts[previous_][next];
+            word_.ukrainian += stats::kUkrainianCosts[previous_][next];
         } else {
-            other_ += stats::kWesternCosts[previous_][next];
+            word_.western += stats::kWesternCosts[previous_][next];
         }
     }
 
@@ -241,11 +263,17 @@ private:
     int other_ = 0;  // everything but the Cyrillic letters' steps
     int russian_ = 0;
     int ukrainian_ = 0;
+    struct {
+        int russian = 0;
+        int ukrainian = 0;
+        int western = 0;
+    } word_;            // the steps of the word being read, added to the rest at its end
     int opened_ = 0;    // quotes on this line before a word
     int closed_ = 0;    // and after one
     int previous_ = 0;  // symbol of the last letter; 0 at a word's start and after a foreign one
     int script_ = -1;   // of the word being read; -1 between words
     bool previousUpper_ = false;
+    bool lastStandsAlone_ = true;
     bool secondUpper_ = false;  // the letter before the previous one
     int letters_ = 0;
 };
@@ -281,6 +309,7 @@ void ReadingScore::addRun(const unsigned char* run, std::size_t size) {
         }
         secondUpper_ = previousUpper_;
         previousUpper_ = r.upper;
+        lastStandsAlone_ = !r.neverAlone;
         ++letters_;
     }
     endWord();
@@ -305,6 +334,58 @@ void ReadingScore::addSign(const ByteReading& r, bool afterLetter, bool afterSig
     }
 }
 
+// Which bytes of the upper half the text holds.
+using Present = std::array<bool, 128>;
+
+// Whether two candidates read every byte the text holds alike.
+bool sameText(std::size_t a, std::size_t b, const Present& present) {
+    const std::uint16_t* first = codePageHighHalf(kCandidates[a].encoding);
+    const std::uint16_t* second = codePageHighHalf(kCandidates[b].encoding);
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        if (present[i] && first[i] != second[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int cost(const std::array<ReadingScore, kCandidateCount>& scores, std::size_t c) {
+    return scores[c].total() + kCandidates[c].prior;
+}
+
+// The likeliest reading, and whether every reading with a different text costs more: clearly
+// more where the list would otherwise be read so (confident), or by far (settled: the rest of
+// the text will not change the guess).
+struct Standing {
+    std::size_t best = 0;
+    bool confident = false;
+    bool settled = false;
+};
+
+Standing standing(const std::array<ReadingScore, kCandidateCount>& scores, const Present& present) {
+    Standing result;
+    for (std::size_t c = 1; c < kCandidateCount; ++c) {
+        if (cost(scores, c) < cost(scores, result.best)) {
+            result.best = c;
+        }
+    }
+    bool differs = false;
+    result.confident = true;
+    result.settled = true;
+    for (std::size_t c = 0; c < kCandidateCount; ++c) {
+        if (!sameText(c, result.best, present)) {
+            const int lead = cost(scores, c) - cost(scores, result.best);
+            differs = true;
+            result.confident =
+                result.confident && lead >= (kCandidates[c].ansi ? kAnsiMargin : kOtherMargin);
+            result.settled = result.settled && lead >= kSettledLead;
+        }
+    }
+    result.confident = result.confident && differs;
+    result.settled = result.settled && differs;
+    return result;
+}
+
 // UTF-16 without a mark: the reading in which (nearly) every unit is a character word lists
 // hold. Single-byte text never reads so, as it has no NUL bytes (nor bytes 04) to make the
 // upper halves of its units.
@@ -316,7 +397,10 @@ bool plausibleUnit(std::uint16_t u) {
 
 bool guessUtf16(const unsigned char* bytes, std::size_t size, EncodingGuess& guess) {
     const std::size_t units = size / 2;
-    if (units == 0) {
+    // Text in the usual blocks has upper halves 00 or 04 (or 20 for a few signs); text of
+    // single bytes has neither byte.
+    if (units == 0 ||
+        (std::memchr(bytes, 0x00, size) == nullptr && std::memchr(bytes, 0x04, size) == nullptr)) {
         return false;
     }
     std::size_t little = 0;
@@ -361,16 +445,23 @@ EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& rea
     for (std::size_t c = 0; c < kCandidateCount; ++c) {
         scores[c] = ReadingScore(all.of[c]);
     }
-    std::array<bool, 128> present{};
+    Present present{};
     const auto inRun = [](unsigned char b) {
         return b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
     };
+    std::size_t nextLook = kSettleStep;
     std::size_t i = 0;
     while (i < size) {
         if (!inRun(bytes[i])) {
             if (bytes[i] == '\n' || bytes[i] == '\r') {
                 for (ReadingScore& score : scores) {
                     score.endLine();
+                }
+                if (i >= nextLook) {
+                    if (standing(scores, present).settled) {
+                        break;
+                    }
+                    nextLook = i + kSettleStep;
                 }
             }
             ++i;
@@ -390,39 +481,15 @@ EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& rea
             }
         }
     }
-    std::array<int, kCandidateCount> costs{};
-    for (std::size_t c = 0; c < kCandidateCount; ++c) {
-        scores[c].endLine();
-        costs[c] = scores[c].total();
+    for (ReadingScore& score : scores) {
+        score.endLine();
     }
-
-    std::size_t best = 0;
+    const Standing result = standing(scores, present);
     for (std::size_t c = 0; c < kCandidateCount; ++c) {
-        costs[c] += kCandidates[c].prior;
-        readingCosts.push_back({kCandidates[c].encoding, costs[c]});
-        if (costs[c] < costs[best]) {
-            best = c;
-        }
+        readingCosts.push_back({kCandidates[c].encoding, cost(scores, c)});
     }
-    // Trusted when every reading with a different text costs more: clearly more where the
-    // list would otherwise be read so.
-    const std::uint16_t* chosen = codePageHighHalf(kCandidates[best].encoding);
-    bool differs = false;
-    bool clear = true;
-    for (std::size_t c = 0; c < kCandidateCount; ++c) {
-        const std::uint16_t* other = codePageHighHalf(kCandidates[c].encoding);
-        bool same = true;
-        for (int b = 0; b < 128 && same; ++b) {
-            same = !present[b] || chosen[b] == other[b];
-        }
-        if (!same) {
-            differs = true;
-            clear = clear &&
-                    costs[c] - costs[best] >= (kCandidates[c].ansi ? kAnsiMargin : kOtherMargin);
-        }
-    }
-    guess.encoding = kCandidates[best].encoding;
-    guess.confident = differs && clear;
+    guess.encoding = kCandidates[result.best].encoding;
+    guess.confident = result.confident;
     return guess;
 }
 
