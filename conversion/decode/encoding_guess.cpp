@@ -57,6 +57,10 @@ constexpr int kOtherMargin = 1 * kNat;
 // nats a word, so most long lists are settled in their first step.
 constexpr int kSettledLead = 40 * kNat;
 constexpr std::size_t kSettleStep = 2 * 1024;
+// Nor is more read once this many bytes of letters and upper-half bytes have been weighed: no
+// list of words is still unsettled by then (bytes that are no text may be), and it bounds the
+// time that text of upper-half bytes only takes.
+constexpr std::size_t kMostWeighed = 16 * 1024;
 
 // The single-byte candidates, windows-1251 first. Each starts with a cost of its own, a prior:
 // windows-1251, the ANSI code page of the program's users, takes the close calls; where two
@@ -77,16 +81,10 @@ constexpr std::size_t kCandidateCount = std::size(kCandidates);
 
 enum class Kind : std::uint8_t { Separator, Letter, Sign };
 
-// Where a sign is usual: between words, before a word (opening quotes), after a word
-// (closing quotes, the ellipsis), within a word (the apostrophe); anywhere (the no-break
-// space). A sign with none of these is rare.
-enum SignPlace : std::uint8_t {
-    kBetween = 1,
-    kBefore = 2,
-    kAfter = 4,
-    kWithin = 8,
-    kAnywhere = kBetween | kBefore | kAfter | kWithin,
-};
+// Where a sign is usual: between words (standing alone), before a word (opening quotes), after
+// a word (closing quotes, the ellipsis), within a word (the apostrophe, the no-break space).
+// A sign with none of these is rare.
+enum SignPlace : std::uint8_t { kBetween = 1, kBefore = 2, kAfter = 4, kWithin = 8 };
 enum Script : std::uint8_t { kLatin, kCyrillic };
 constexpr std::uint8_t kForeignLetter = 0xFF;
 
@@ -450,6 +448,7 @@ EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& rea
         return b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
     };
     std::size_t nextLook = kSettleStep;
+    std::size_t weighed = 0;
     std::size_t i = 0;
     while (i < size) {
         if (!inRun(bytes[i])) {
@@ -478,6 +477,10 @@ EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& rea
         if (high) {
             for (ReadingScore& score : scores) {
                 score.addRun(bytes + start, i - start);
+            }
+            weighed += i - start;
+            if (weighed >= kMostWeighed) {
+                break;
             }
         }
     }

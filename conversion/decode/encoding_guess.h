@@ -23,12 +23,18 @@ struct EncodingGuess {
 };
 
 // Only this much of a word list's start is looked at: some thousand lines, more letters than
-// any decision needs, read in well under a millisecond; and all of it lies within the first
-// block the decoder reads (256 KiB), so the guess needs no read of its own.
+// any decision needs; and all of it lies within the first block the decoder reads (256 KiB),
+// so the guess needs no read of its own. Most lists are settled well before: the guess stops
+// at a line's end once its best reading leads every other by far, and after 16 KiB of words
+// at most, which bounds its time (about a millisecond) whatever the bytes.
 inline constexpr std::size_t kEncodingGuessWindow = 64 * 1024;
 
 // Guesses from the first kEncodingGuessWindow bytes of `bytes` (the whole list or its start).
 // windows-1251 wins every close call, so that a windows-1251 list is read as one.
+//
+// UTF-16 without a mark often passes for UTF-8: Russian and English text in UTF-16 has no byte
+// above 7F, only NULs and bytes 04. The caller asks here too when the start holds a NUL, which
+// no list in a single-byte code page or UTF-8 has.
 EncodingGuess guessEncoding(std::string_view bytes);
 
 // As above, also giving the cost of each single-byte reading as it was weighed (-ln P in
