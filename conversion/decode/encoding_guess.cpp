@@ -420,15 +420,8 @@ bool guessUtf16(const unsigned char* bytes, std::size_t size, EncodingGuess& gue
     return true;
 }
 
-}  // namespace
-
-EncodingGuess guessEncoding(std::string_view text) {
-    std::vector<ReadingCost> costs;
-    return guessEncoding(text, costs);
-}
-
-EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& readingCosts) {
-    readingCosts.clear();
+// The guess; each single-byte reading's cost into `readingCosts` where it is given.
+EncodingGuess guessFrom(std::string_view text, std::vector<ReadingCost>* readingCosts) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = std::min(text.size(), kEncodingGuessWindow);
     EncodingGuess guess;
@@ -488,12 +481,23 @@ EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& rea
         score.endLine();
     }
     const Standing result = standing(scores, present);
-    for (std::size_t c = 0; c < kCandidateCount; ++c) {
-        readingCosts.push_back({kCandidates[c].encoding, cost(scores, c)});
+    for (std::size_t c = 0; readingCosts != nullptr && c < kCandidateCount; ++c) {
+        readingCosts->push_back({kCandidates[c].encoding, cost(scores, c)});
     }
     guess.encoding = kCandidates[result.best].encoding;
     guess.confident = result.confident;
     return guess;
+}
+
+}  // namespace
+
+EncodingGuess guessEncoding(std::string_view text) {
+    return guessFrom(text, nullptr);
+}
+
+EncodingGuess guessEncoding(std::string_view text, std::vector<ReadingCost>& readingCosts) {
+    readingCosts.clear();
+    return guessFrom(text, &readingCosts);
 }
 
 }  // namespace vyx

@@ -177,8 +177,10 @@ TEST(Guess, LooksAtTheWindowOnly) {
     EXPECT_TRUE(guess.confident);
 }
 
-// Russian words of every kind a list holds, in lower case; each is tried alone in a list, as
-// it is, capitalised and in capitals, in a list with an English name and with a Russian one.
+// Russian words and signs as lists hold them: rare letter pairs, words of one letter, lone ъ,
+// ы and ь, abbreviations, camel case, Latin look-alikes typed for Cyrillic letters. Each is
+// tried as written, capitalised and in capitals, in three small lists: with an English name,
+// with a Russian one, and beside a second Russian word.
 constexpr const char* kRussianWords[] = {
     "кот",      "ёж",        "я",           "моя",     "твоя",    "яйцо",   "язык",
     "лягушка",  "неделя",    "съезд",       "объём",   "подъезд", "мышь",   "ночь",
