@@ -48,7 +48,16 @@ std::string lookAtHead(ByteSource& source, TextEncoding encoding, bool& whole) {
 // The report's notices, from what the run found.
 void addNotices(ConversionReport& report, const std::string& name) {
     std::vector<Notice>& notices = report.notices;
-    if (report.readAsAnsiCodePage && report.validUtf8BeforeInvalid) {
+    if (report.codePageLines != 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::MixedEncodings;
+        notice.warning = true;
+        notice.line = report.firstCodePageLine;
+        notice.count = report.codePageLines;
+        notice.encoding = report.encoding;
+        notice.text = report.ansiCodePageName;
+        notices.push_back(notice);
+    } else if (report.readAsAnsiCodePage && report.validUtf8BeforeInvalid) {
         Notice notice;
         notice.kind = Notice::Kind::NotUtf8;
         notice.warning = true;
@@ -64,6 +73,12 @@ void addNotices(ConversionReport& report, const std::string& name) {
         notice.warning = true;
         notice.line = report.firstLineWithoutTab;
         notice.count = report.linesWithoutTab;
+        notices.push_back(notice);
+    }
+    if (report.encodingGuessed && report.codePageLines == 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::EncodingGuessed;
+        notice.encoding = report.encoding;
         notices.push_back(notice);
     }
     if (report.dialect != Dialect::Plain) {
@@ -139,6 +154,9 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
         }
         static_cast<CodePageFallback&>(result.report) = decoder.fallback();
         result.report.encoding = decoder.reading().name;
+        result.report.encodingGuessed = decoder.guessed();
+        result.report.codePageLines = decoder.codePageLines();
+        result.report.firstCodePageLine = decoder.firstCodePageLine();
         result.report.dialect = shape.dialect;
         result.report.nameFromFile =
             !shape.nameLine && !options.nameGiven &&

@@ -355,10 +355,10 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"words.txt --encoding", "vyxconv: option '--encoding' requires an argument\n"},
         {"--enc=latin-1 words.txt",
          "vyxconv: unknown encoding 'latin-1'; known encodings: utf-8, utf-16le, utf-16be, "
-         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5\n"},
+         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, mac-cyrillic\n"},
         {"-e utf-16 words.txt",
          "vyxconv: unknown encoding 'utf-16'; known encodings: utf-8, utf-16le, utf-16be, "
-         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5\n"},
+         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, mac-cyrillic\n"},
         {"- words.txt", "vyxconv: standard input (-) cannot be combined with other files\n"},
         {"-r --", "vyxconv: missing file operand\n"},
     };
@@ -538,8 +538,8 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
 // Every byte of each single-byte encoding, read with --encoding, as the system's iconv reads
 // it; bytes iconv leaves unassigned are left out.
 TEST_F(VyxconvTest, EncodingsReadAsIconvReadsThem) {
-    for (const char* name :
-         {"windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866", "iso-8859-5"}) {
+    for (const char* name : {"windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866",
+                             "iso-8859-5", "mac-cyrillic"}) {
         SCOPED_TRACE(name);
         iconv_t converter = iconv_open("UTF-8", name);
         ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));

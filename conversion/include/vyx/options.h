@@ -25,6 +25,7 @@ enum class TextEncoding {
     Koi8U,
     Cp866,
     Iso8859_5,
+    MacCyrillic,
 };
 
 // How the lines of a word list are read.

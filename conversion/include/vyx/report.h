@@ -68,8 +68,14 @@ struct ConversionReport : CodePageFallback {
     std::uint64_t linesWithoutTab = 0;
     std::uint64_t firstLineWithoutTab = 0;
 
-    // The encoding the text was read in (a mark's, the one chosen, or the one found).
+    // The encoding the text was read in (a mark's, the one chosen, or the one found), and
+    // whether its letters chose it (see Notice::Kind::EncodingGuessed).
     TextEncoding encoding = TextEncoding::Utf8;
+    bool encodingGuessed = false;
+    // A list of UTF-8 lines but for some: how many were read in `encoding`, the first one's
+    // line.
+    std::uint64_t codePageLines = 0;
+    std::uint64_t firstCodePageLine = 0;
     Dialect dialect = Dialect::Plain;
     // Blank lines between cards that were skipped: how many, the first one's line.
     std::uint64_t blankLinesSkipped = 0;
