@@ -16,35 +16,6 @@ namespace vyx {
 
 namespace {
 
-// The first lines of the list (kShapeLook bytes at most), decoded as the run will decode them,
-// and whether they are all of it; `source` is rewound for the run. A list that cannot be
-// decoded is left to the run to report.
-std::string lookAtHead(ByteSource& source, TextEncoding encoding, bool& whole) {
-    TextDecoder decoder(source, encoding);
-    std::string head(kShapeLook + TextDecoder::kMinimumCapacity, '\0');
-    std::size_t filled = 0;
-    whole = false;
-    for (;;) {
-        const std::size_t count = decoder.decode(head.data() + filled, head.size() - filled);
-        if (count != 0) {
-            filled += count;
-            if (head.size() - filled < TextDecoder::kMinimumCapacity) {
-                break;
-            }
-            continue;
-        }
-        if (decoder.restartNeeded() && decoder.restartInCodePage().ok()) {
-            filled = 0;
-            continue;
-        }
-        whole = decoder.status().ok();
-        break;
-    }
-    head.resize(filled);
-    source.rewind();
-    return head;
-}
-
 // The report's notices, from what the run found.
 void addNotices(ConversionReport& report, const std::string& name) {
     std::vector<Notice>& notices = report.notices;
@@ -117,15 +88,13 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
     WalkOptions walkOptions;
     std::string head;
     if (options.format == ListFormat::Automatic) {
-        bool whole = false;
-        head = lookAtHead(source, options.encoding, whole);
-        shape = listShape(head, whole);
+        shape = lookAtShape(source, options.encoding, head);
         walkOptions.tidy = true;
         walkOptions.firstLineIsCard = !shape.nameLine;
     }
     walkOptions.nameGiven = options.nameGiven;
     walkOptions.name = options.nameGiven ? options.name : listName;
-    TextDecoder decoder(source, options.encoding);
+    TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     result.status = decoder.open();
     if (!result.status.ok()) {
         return result;
@@ -141,8 +110,8 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
             return result;
         }
         CardDocumentBuilder builder(sink, options.order);
-        result.status = walkText(decoder, source, builder, progress, reported, result.report,
-                                 shape, walkOptions);
+        result.status = walkText(decoder, source, builder, progress, reported, result.report, shape,
+                                 walkOptions);
         if (decoder.restartNeeded()) {
             result.status = decoder.restartInCodePage();
             if (!result.status.ok()) {
@@ -158,9 +127,8 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
         result.report.codePageLines = decoder.codePageLines();
         result.report.firstCodePageLine = decoder.firstCodePageLine();
         result.report.dialect = shape.dialect;
-        result.report.nameFromFile =
-            !shape.nameLine && !options.nameGiven &&
-            !(shape.dialect == Dialect::Anki && !shape.deck.empty());
+        result.report.nameFromFile = !shape.nameLine && !options.nameGiven &&
+                                     !(shape.dialect == Dialect::Anki && !shape.deck.empty());
         if (!builder.status().ok()) {
             result.status = builder.status();  // the walk stopped at the sink's failure
         } else if (result.status.ok()) {

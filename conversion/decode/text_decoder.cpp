@@ -71,8 +71,8 @@ Status locate(ByteSource& source, std::size_t markLength, std::uint64_t offset, 
 
 }  // namespace
 
-TextDecoder::TextDecoder(ByteSource& source, TextEncoding requested)
-    : source_(source), requested_(requested), choose_(true) {}
+TextDecoder::TextDecoder(ByteSource& source, TextEncoding requested, bool guess)
+    : source_(source), requested_(requested), guess_(guess), choose_(true) {}
 
 TextDecoder::TextDecoder(ByteSource& source, const Reading& reading)
     : source_(source), reading_(reading) {}
@@ -111,7 +111,7 @@ bool TextDecoder::start() {
     }
     // Enough bytes for the longest mark and one more, which tells an empty list; left
     // automatic, as much as the encoding's guess looks at.
-    head_.resize(requested_ == TextEncoding::Automatic ? kEncodingGuessWindow : 4);
+    head_.resize(requested_ == TextEncoding::Automatic && guess_ ? kEncodingGuessWindow : 4);
     const std::int64_t count = readAtLeast(source_, head_.data(), head_.size());
     if (count < 0) {
         fail(readFailure(source_));
@@ -149,9 +149,9 @@ bool TextDecoder::start() {
             reading_.strict = false;
             // UTF-16 without its mark may well be valid UTF-8 (Russian and English hold no
             // byte above 7F there); its NULs tell it, which no other list has.
-            if (std::memchr(head_.data(), 0, head_.size()) != nullptr) {
-                const EncodingGuess guess = guessEncoding(std::string_view(
-                    reinterpret_cast<const char*>(head_.data()), head_.size()));
+            if (guess_ && std::memchr(head_.data(), 0, head_.size()) != nullptr) {
+                const EncodingGuess guess = guessEncoding(
+                    std::string_view(reinterpret_cast<const char*>(head_.data()), head_.size()));
                 if (guess.confident && (guess.encoding == TextEncoding::Utf16LittleEndian ||
                                         guess.encoding == TextEncoding::Utf16BigEndian)) {
                     reading_.encoding = guess.encoding == TextEncoding::Utf16LittleEndian
@@ -289,13 +289,26 @@ Status TextDecoder::restartInCodePage() {
 }
 
 Status TextDecoder::chooseCodePage() {
+    const AnsiCodePage codePage = systemAnsiCodePage();
+    fallback_.readAsAnsiCodePage = true;
+    if (!guess_) {
+        fallback_.ansiCodePageName = codePage.name;
+        if (!encodingFromName(codePage.name, reading_.name)) {
+            reading_.name = TextEncoding::Automatic;
+        }
+        reading_.highHalf = codePage.highHalf;
+        reading_.decodeMultiByte = codePage.decodeMultiByte;
+        reading_.encoding =
+            codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
+        return {};
+    }
     // The start of the list, as much as the guess looks at.
     if (!source_.rewind()) {
         return readFailure(source_);
     }
     std::string window(kEncodingGuessWindow, '\0');
-    const std::int64_t count = readAtLeast(
-        source_, reinterpret_cast<unsigned char*>(window.data()), window.size());
+    const std::int64_t count =
+        readAtLeast(source_, reinterpret_cast<unsigned char*>(window.data()), window.size());
     if (count < 0) {
         return readFailure(source_);
     }
@@ -325,11 +338,8 @@ Status TextDecoder::chooseCodePage() {
     }
     const bool mixed = fallback_.validUtf8BeforeInvalid || utf8Lines > otherLines;
     const EncodingGuess guess = guessEncoding(mixed ? others : window);
-    const std::uint16_t* guessedHalf =
-        guess.confident ? codePageHighHalf(guess.encoding) : nullptr;
-    const AnsiCodePage codePage = systemAnsiCodePage();
+    const std::uint16_t* guessedHalf = guess.confident ? codePageHighHalf(guess.encoding) : nullptr;
     const std::uint16_t* highHalf = guessedHalf != nullptr ? guessedHalf : codePage.highHalf;
-    fallback_.readAsAnsiCodePage = true;
     if (guessedHalf != nullptr) {
         guessed_ = true;
         reading_.name = guess.encoding;

@@ -44,7 +44,10 @@ public:
     static constexpr std::size_t kMinimumCapacity = 16;
 
     // Reads `source` from its first byte; the mark, or else `requested`, decides the encoding.
-    TextDecoder(ByteSource& source, TextEncoding requested);
+    // With `guess`, text without a mark that is not UTF-8 is read in the encoding its letters
+    // point to (see decode/encoding_guess.h), lines that are UTF-8 among others as UTF-8, and
+    // UTF-16 is recognised without its mark; without, it is read in the ANSI code page.
+    TextDecoder(ByteSource& source, TextEncoding requested, bool guess = true);
     // Decodes `source` again from its first byte, as an earlier decoder read it.
     TextDecoder(ByteSource& source, const Reading& reading);
 
@@ -105,6 +108,7 @@ private:
 
     ByteSource& source_;
     TextEncoding requested_ = TextEncoding::Automatic;
+    bool guess_ = true;
     Reading reading_;
     bool choose_ = false;  // the encoding is still to be chosen from the first bytes
     Status status_;

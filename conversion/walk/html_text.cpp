@@ -25,10 +25,10 @@ std::string lowerName(std::string_view tag) {
 }
 
 bool breaksLine(const std::string& name) {
-    static const char* const kBlocks[] = {"br", "p",  "/p", "div", "/div", "li", "/li", "tr",
-                                          "/tr", "h1", "/h1", "h2", "/h2", "h3", "/h3", "h4",
-                                          "/h4", "h5", "/h5", "h6", "/h6", "ul", "/ul", "ol",
-                                          "/ol", "table", "/table"};
+    static const char* const kBlocks[] = {"br",  "p",   "/p",  "div", "/div",  "li",    "/li",
+                                          "tr",  "/tr", "h1",  "/h1", "h2",    "/h2",   "h3",
+                                          "/h3", "h4",  "/h4", "h5",  "/h5",   "h6",    "/h6",
+                                          "ul",  "/ul", "ol",  "/ol", "table", "/table"};
     for (const char* block : kBlocks) {
         if (name == block) {
             return true;
@@ -55,11 +55,11 @@ std::uint32_t entityValue(std::string_view entity) {
     static const struct {
         const char* name;
         std::uint32_t value;
-    } kNamed[] = {{"amp", '&'},     {"lt", '<'},       {"gt", '>'},       {"quot", '"'},
-                  {"apos", '\''},   {"nbsp", 0xA0},    {"ndash", 0x2013}, {"mdash", 0x2014},
-                  {"laquo", 0xAB},  {"raquo", 0xBB},   {"hellip", 0x2026}, {"copy", 0xA9},
-                  {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D},
-                  {"shy", 0xAD},    {"deg", 0xB0},     {"middot", 0xB7}, {"times", 0xD7}};
+    } kNamed[] = {{"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},
+                  {"apos", '\''},    {"nbsp", 0xA0},    {"ndash", 0x2013},  {"mdash", 0x2014},
+                  {"laquo", 0xAB},   {"raquo", 0xBB},   {"hellip", 0x2026}, {"copy", 0xA9},
+                  {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},  {"rdquo", 0x201D},
+                  {"shy", 0xAD},     {"deg", 0xB0},     {"middot", 0xB7},   {"times", 0xD7}};
     for (const auto& named : kNamed) {
         if (entity == named.name) {
             return named.value;

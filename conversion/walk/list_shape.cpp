@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "decode/text_decoder.h"
+
 namespace vyx {
 
 namespace {
@@ -160,9 +162,9 @@ bool holdsOutsideQuotes(std::string_view line, char separator) {
 
 // Anki's header: `#key:value` lines at the start. False where the first line is none of them.
 bool readAnkiHeader(const std::vector<std::string_view>& lines, ListShape& shape) {
-    static const char* const kKeys[] = {"separator",   "html",           "tags column",
-                                        "deck",        "deck column",    "notetype",
-                                        "notetype column", "guid column", "columns"};
+    static const char* const kKeys[] = {"separator",   "html",     "tags column",     "deck",
+                                        "deck column", "notetype", "notetype column", "guid column",
+                                        "columns"};
     std::size_t count = 0;
     std::vector<std::size_t> dropped;
     for (const std::string_view line : lines) {
@@ -292,6 +294,32 @@ ListShape listShape(std::string_view head, bool whole) {
         shape.nameLine = false;
     }
     return shape;
+}
+
+ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& head) {
+    TextDecoder decoder(source, encoding, true);
+    head.assign(kShapeLook + TextDecoder::kMinimumCapacity, '\0');
+    std::size_t filled = 0;
+    bool whole = false;
+    for (;;) {
+        const std::size_t count = decoder.decode(head.data() + filled, head.size() - filled);
+        if (count != 0) {
+            filled += count;
+            if (head.size() - filled < TextDecoder::kMinimumCapacity) {
+                break;
+            }
+            continue;
+        }
+        if (decoder.restartNeeded() && decoder.restartInCodePage().ok()) {
+            filled = 0;
+            continue;
+        }
+        whole = decoder.status().ok();
+        break;
+    }
+    head.resize(filled);
+    source.rewind();
+    return listShape(head, whole);
 }
 
 bool looksCommaSeparated(std::string_view head) {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "decode/line_count.h"
-#include "walk/record_walker.h"
 #include "simd/byte_scan.h"
+#include "walk/record_walker.h"
 
 namespace vyx {
 

@@ -13,10 +13,10 @@
 #include "decode/text_decoder.h"
 #include "interfaces/byte_source.h"
 #include "interfaces/word_list_handler.h"
-#include "walk/list_shape.h"
 #include "vyx/progress.h"
 #include "vyx/report.h"
 #include "vyx/status.h"
+#include "walk/list_shape.h"
 
 namespace vyx {
 

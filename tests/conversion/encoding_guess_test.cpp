@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "decode/code_pages.h"
-#include "vyx/encodings.h"
 #include "decode/encoding_guess.h"
+#include "vyx/encodings.h"
 
 namespace {
 

@@ -44,9 +44,9 @@ struct Notice {
         LinesWithoutTab,  // `count` card lines without a TAB, the first `line`, ran on into the
                           // next card's word
         // Notes.
-        EncodingGuessed,  // read in `encoding`, chosen by the text's letters
-        DialectRead,      // read as `dialect`
-        NameFromFile,     // no name line: the list is named `text` (its file's base name)
+        EncodingGuessed,    // read in `encoding`, chosen by the text's letters
+        DialectRead,        // read as `dialect`
+        NameFromFile,       // no name line: the list is named `text` (its file's base name)
         BlankLinesSkipped,  // `count` blank lines between cards, the first `line`, skipped
     };
     Kind kind = Kind::NotUtf8;
