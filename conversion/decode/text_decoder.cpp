@@ -341,7 +341,9 @@ Status TextDecoder::chooseCodePage() {
     const std::uint16_t* guessedHalf = guess.confident ? codePageHighHalf(guess.encoding) : nullptr;
     const std::uint16_t* highHalf = guessedHalf != nullptr ? guessedHalf : codePage.highHalf;
     if (guessedHalf != nullptr) {
-        guessed_ = true;
+        // A guess that reads the list as the code page would is nothing to tell of: a list in
+        // windows-1251 converts without a word, as it always has.
+        guessed_ = guessedHalf != codePage.highHalf;
         reading_.name = guess.encoding;
         fallback_.ansiCodePageName = encodingName(guess.encoding);
     } else {

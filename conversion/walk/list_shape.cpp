@@ -160,6 +160,20 @@ bool holdsOutsideQuotes(std::string_view line, char separator) {
     return false;
 }
 
+// Whether a separator outside quotes in `line` is followed by a blank ("dog, собака").
+bool blankAfterSeparator(std::string_view line, char separator) {
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            inQuotes = !inQuotes;
+        } else if (line[i] == separator && !inQuotes && i + 1 < line.size() &&
+                   (line[i + 1] == ' ' || line[i + 1] == '\t')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Anki's header: `#key:value` lines at the start. False where the first line is none of them.
 bool readAnkiHeader(const std::vector<std::string_view>& lines, ListShape& shape) {
     static const char* const kKeys[] = {"separator",   "html",     "tags column",     "deck",
@@ -273,7 +287,16 @@ ListShape listShape(std::string_view head, bool whole) {
             return shape;
         }
         shape.quoted = true;
-        shape.nameLine = cellsWithText(lines[0], shape.separator) < 2;
+        // A first line of two cells is a card, unless it is written otherwise than the cards:
+        // "Words, vol 1" over "dog,собака" names the list.
+        std::size_t spaced = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            spaced += !blank(lines[i]) && blankAfterSeparator(lines[i], shape.separator) ? 1 : 0;
+        }
+        const bool cardsSpaced = 2 * spaced > cardLines;
+        shape.nameLine =
+            cellsWithText(lines[0], shape.separator) < 2 ||
+            (lines.size() > 1 && blankAfterSeparator(lines[0], shape.separator) != cardsSpaced);
         return shape;
     }
 

@@ -61,6 +61,7 @@ bool RecordWalker::nextRecord(std::vector<std::string>& cells, std::uint64_t& st
     }
     start = offset_;
     const char separator = shape_.separator;
+    const bool trimmed = shape_.dialect == Dialect::Comma || shape_.dialect == Dialect::Semicolon;
     std::string cell;
     bool cellStart = true;
     bool inQuotes = false;
@@ -72,6 +73,9 @@ bool RecordWalker::nextRecord(std::vector<std::string>& cells, std::uint64_t& st
         const char c = buffer_[begin_];
         ++begin_;
         ++offset_;
+        if (keepRaw_) {
+            raw_ += c;
+        }
         if (inQuotes) {
             if (c == '"') {
                 if (begin_ == end_) {
@@ -79,6 +83,7 @@ bool RecordWalker::nextRecord(std::vector<std::string>& cells, std::uint64_t& st
                 }
                 if (begin_ < end_ && buffer_[begin_] == '"') {
                     cell += '"';
+                    raw_ += keepRaw_ ? "\"" : "";
                     ++begin_;
                     ++offset_;
                 } else {
@@ -87,6 +92,8 @@ bool RecordWalker::nextRecord(std::vector<std::string>& cells, std::uint64_t& st
             } else {
                 cell += c;
             }
+        } else if (c == ' ' && cellStart && trimmed) {
+            // "dog, собака": the blanks after a comma are no part of the cell.
         } else if (c == '"' && cellStart && shape_.quoted) {
             inQuotes = true;
             cellStart = false;
@@ -145,6 +152,7 @@ WalkResult RecordWalker::walk() {
         handler_.nameRead(padded(text));
         named = true;
     };
+    keepRaw_ = shape_.nameLine;
     while (nextRecord(cells, start)) {
         ++record;
         if (record <= shape_.headerLines) {
@@ -157,6 +165,11 @@ WalkResult RecordWalker::walk() {
                 cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(*column));
             }
         }
+        if (shape_.dialect == Dialect::Comma || shape_.dialect == Dialect::Semicolon) {
+            for (std::string& cell : cells) {
+                cell.erase(cell.find_last_not_of(' ') + 1);
+            }
+        }
         if (shape_.html) {
             for (std::string& cell : cells) {
                 cell = htmlToText(cell);
@@ -167,7 +180,14 @@ WalkResult RecordWalker::walk() {
         }
         if (!named) {
             if (shape_.nameLine) {
-                name(cells.empty() ? std::string() : cells.front());
+                // A name of more than one cell ("Words, vol 1") is the line as it stands.
+                std::string text = cells.empty() ? std::string() : cells.front();
+                if (cells.size() > 1) {
+                    text = raw_;
+                    text.erase(text.find_last_not_of(std::string("\r\n ") + shape_.separator) + 1);
+                }
+                keepRaw_ = false;
+                name(text);
                 continue;
             }
             name(std::string());

@@ -45,6 +45,9 @@ private:
     bool atEnd_ = false;
     bool tooLong_ = false;
     std::uint64_t offset_ = 0;  // decoded bytes consumed
+    // The name line's text as it stands, besides its cells.
+    bool keepRaw_ = false;
+    std::string raw_;
 };
 
 }  // namespace vyx
