@@ -136,8 +136,7 @@ std::size_t cellsWithText(std::string_view line, char separator) {
         const bool end = i == line.size();
         const char c = end ? separator : line[i];
         if (c == '"') {
-            inQuotes = !inQuotes;
-            text = true;
+            inQuotes = !inQuotes;  // "" alone is an empty cell
         } else if (c == separator && !inQuotes) {
             cells += text ? 1 : 0;
             text = false;
@@ -309,11 +308,14 @@ ListShape listShape(std::string_view head, bool whole) {
         shape.dialect = Dialect::Spreadsheet;
         shape.quoted = true;
     }
-    // A first line with text on both sides of a TAB is a card, not a name.
+    // A first line with text on both sides of a TAB is a card, not a name; in a spreadsheet's
+    // text, a cell of "" is empty.
     const std::string_view first = lines[0];
     const std::size_t tab = first.find('\t');
-    if (tab != std::string_view::npos && !blank(first.substr(0, tab)) &&
-        !blank(first.substr(tab + 1))) {
+    if (shape.quoted) {
+        shape.nameLine = cellsWithText(first, '\t') < 2;
+    } else if (tab != std::string_view::npos && !blank(first.substr(0, tab)) &&
+               !blank(first.substr(tab + 1))) {
         shape.nameLine = false;
     }
     return shape;
