@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config python3
     libgtest-dev googletest
     qt6-base-dev libgl-dev fonts-dejavu-core
     libexpat1-dev clang libclang-rt-14-dev
