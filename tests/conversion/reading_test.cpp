@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,10 @@ const Row kRows[] = {
      false,
      true},
 };
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.file;
+}
 
 class ReadingTest : public ::testing::TestWithParam<Row> {};
 
