@@ -267,12 +267,8 @@ ListShape listShape(std::string_view head, bool whole) {
             withComma += holdsOutsideQuotes(lines[i], ',') ? 1 : 0;
             withSemicolon += holdsOutsideQuotes(lines[i], ';') ? 1 : 0;
         }
-        // A single line: it is the list's only card where it holds the separator.
-        if (cardLines == 0 && lines.size() == 1) {
-            cardLines = 1;
-            withComma = holdsOutsideQuotes(lines[0], ',') ? 1 : 0;
-            withSemicolon = holdsOutsideQuotes(lines[0], ';') ? 1 : 0;
-        }
+        // A single line is a name line, commas or not ("Hello, world"), as the plain format
+        // has always read it.
         if (cardLines == 0) {
             return shape;
         }

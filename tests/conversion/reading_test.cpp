@@ -284,6 +284,52 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ReadingTest, ::testing::ValuesIn(kRows), rowName);
 
+// Lists in the plain format, some of them looking a little like something else: read by default
+// exactly as the plain format reads them, byte for byte, with nothing to tell; and lists that
+// are not unmistakably something else, read so too with a warning naming the line.
+TEST(ReadingPlainLists, AreReadAsThePlainFormatReadsThem) {
+    using namespace std::string_literals;
+    const struct {
+        std::string list;
+        std::vector<std::string> notices;
+    } rows[] = {
+        {"Hello, world", {}},
+        {"Hello, world\r\n", {}},
+        {"Hello; world\n", {}},
+        {"Words, vol 1\ncat, kitten\tкошка, котёнок\ndog\tсобака\n", {}},
+        {"Words; vol 1\ncat; kitten\tкошка; котёнок\n", {}},
+        {"N\n\"to be\"\tбыть\n", {}},
+        {"N\nword \"x\"\ty\n", {}},
+        {"N\n\"Hi\", he said\t«Привет»\n", {}},
+        {"N\nA\t\"B\"\n\"C\"\tD\n", {}},
+        {"N\nA\tB\tC\n", {}},
+        {"N\r\nA\tB", {}},
+        {"#1 words\nA\tB\n", {}},
+        {"Name: animals\nA\tB\n", {}},
+        {"# Lesson: 1\nA\tB\n", {}},
+        {"\xEF\xBB\xBFИмя\r\nслово\tword\r\n", {}},
+        {"\xFF\xFEN\0\r\0\n\0A\0\t\0\x16\x04\r\0\n\0"s, {}},
+        {"N\r\nA\tB\r\nno tab here\r\nC\tD\r\n", {"without tab line 3 count 1"}},
+        {"N\nA\tB\nC,D\nE\tF\n", {"without tab line 3 count 1"}},
+        {"N\n\"a\tB\n", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list);
+        std::string plain;
+        ASSERT_TRUE(vyx::convertBytes(row.list, vyx::plainReading(), plain).status.ok());
+        std::string automatic;
+        const vyx::ConversionResult result =
+            vyx::convertBytes(row.list, vyx::ConversionOptions(), automatic);
+        ASSERT_TRUE(result.status.ok()) << result.status.message();
+        EXPECT_TRUE(automatic == plain) << automatic;
+        std::vector<std::string> notices;
+        for (const vyx::Notice& notice : result.report.notices) {
+            notices.push_back(described(notice));
+        }
+        EXPECT_EQ(notices, row.notices);
+    }
+}
+
 // Every list in the corpus is in the table above.
 TEST(ReadingCorpus, EveryListIsInTheTable) {
     std::vector<std::string> listed;
