@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "vyx/encodings.h"
 
@@ -11,16 +12,95 @@ namespace vyxconv {
 
 namespace {
 
-// The value getopt_long gives --version, which has no short form.
+// The values getopt_long gives the options that have no short form.
 constexpr int kVersion = 256;
+constexpr int kFormat = 257;
+constexpr int kName = 258;
 
 const option kLongOptions[] = {
-    {"encoding", required_argument, nullptr, 'e'},
-    {"help", no_argument, nullptr, 'h'},
-    {"reverse", no_argument, nullptr, 'r'},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+    {"encoding", required_argument, nullptr, 'e'}, {"format", required_argument, nullptr, kFormat},
+    {"help", no_argument, nullptr, 'h'},           {"name", required_argument, nullptr, kName},
+    {"reverse", no_argument, nullptr, 'r'},        {"verbose", no_argument, nullptr, 'v'},
+    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
 };
+
+// The values --format takes, each also shortened to any unambiguous prefix.
+const struct {
+    const char* name;
+    vyx::ListFormat format;
+} kFormats[] = {
+    {"auto", vyx::ListFormat::Automatic},
+    {"plain", vyx::ListFormat::Plain},
+};
+
+bool formatFromName(const std::string& name, vyx::ListFormat& format) {
+    int matches = 0;
+    for (const auto& candidate : kFormats) {
+        if (name == candidate.name) {
+            format = candidate.format;
+            return true;
+        }
+        if (!name.empty() && std::string(candidate.name).rfind(name, 0) == 0) {
+            format = candidate.format;
+            ++matches;
+        }
+    }
+    return matches == 1;
+}
+
+// The long options a shortened "--name" or "--name=value" stands for, when more than one:
+// "'--verbose' '--version'"; empty when it is not ambiguous.
+std::string ambiguousCandidates(const std::string& element) {
+    if (element.rfind("--", 0) != 0) {
+        return {};
+    }
+    const std::string name = element.substr(2, element.find('=') - 2);
+    std::string candidates;
+    int count = 0;
+    for (const option* candidate = kLongOptions; candidate->name != nullptr; ++candidate) {
+        if (name == candidate->name) {
+            return {};
+        }
+        if (std::string(candidate->name).rfind(name, 0) == 0) {
+            candidates += (count++ == 0 ? "'--" : " '--") + std::string(candidate->name) + "'";
+        }
+    }
+    return count > 1 ? candidates : std::string();
+}
+
+// Whether `text` is valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool validUtf8(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        std::uint32_t value = lead;
+        std::uint32_t minimum = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, value = lead & 0x1F, minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, value = lead & 0x0F, minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, value = lead & 0x07, minimum = 0x10000;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (at + length > text.size()) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            value = value << 6 | (next & 0x3F);
+        }
+        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
 
 const option* longOptionOf(int value) {
     for (const option* candidate = kLongOptions; candidate->name != nullptr; ++candidate) {
@@ -42,6 +122,11 @@ std::string knownEncodings() {
 // The text for what getopt_long refused: `code` is what it returned ('?' or ':'), `element`
 // the argument it was reading when it did.
 std::string refusal(int code, const std::string& element) {
+    const std::string candidates = ambiguousCandidates(element);
+    if (!candidates.empty()) {
+        return "option '" + element.substr(0, element.find('=')) +
+               "' is ambiguous; possibilities: " + candidates;
+    }
     const option* known = optopt != 0 ? longOptionOf(optopt) : nullptr;
     const bool longForm = element.rfind("--", 0) == 0;
     if (known != nullptr && known->has_arg == required_argument) {
@@ -75,7 +160,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     opterr = 0;  // the messages are our own
     for (;;) {
         const int before = optind;
-        const int code = getopt_long(argc, argv.data(), ":e:hr", kLongOptions, nullptr);
+        const int code = getopt_long(argc, argv.data(), ":e:hrv", kLongOptions, nullptr);
         if (code == -1) {
             break;
         }
@@ -87,11 +172,29 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
                     return false;
                 }
                 break;
+            case kFormat:
+                if (!formatFromName(optarg, options.conversion.format)) {
+                    error = "invalid argument '" + std::string(optarg) +
+                            "' for '--format'; valid arguments are 'auto' and 'plain'";
+                    return false;
+                }
+                break;
             case 'h':
                 options.help = true;
                 break;
+            case kName:
+                if (!validUtf8(optarg)) {
+                    error = "the name given with --name is not valid UTF-8";
+                    return false;
+                }
+                options.conversion.name = optarg;
+                options.conversion.nameGiven = true;
+                break;
             case 'r':
                 options.conversion.order = vyx::SideOrder::Reverse;
+                break;
+            case 'v':
+                options.verbose = true;
                 break;
             case kVersion:
                 options.version = true;
@@ -132,7 +235,7 @@ bool hasWordListExtension(const std::string& path) {
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     });
-    return extension == ".txt";
+    return extension == ".txt" || extension == ".csv" || extension == ".tsv";
 }
 
 }  // namespace vyxconv

@@ -45,32 +45,49 @@ namespace {
 #endif
 
 constexpr const char* kUsage =
-    "Usage: vyxconv [OPTION]... FILE.txt...\n"
+    "Usage: vyxconv [OPTION]... FILE...\n"
     "   or: vyxconv [OPTION]... -\n"
     "Convert word lists into VYX card files.\n"
     "\n"
-    "Each FILE.txt is converted into FILE.vyx beside it; an existing card file is\n"
-    "replaced whole, or left as it was if the conversion fails. With -, the word list\n"
-    "is read from standard input and the card document written to standard output.\n" WILDCARDS
+    "Each FILE, whose name ends in .txt, .csv or .tsv, is converted into a card file\n"
+    "beside it whose name ends in .vyx instead; an existing card file is replaced\n"
+    "whole, or left as it was if the conversion fails. With -, the word list is read\n"
+    "from standard input and the card document written to standard output.\n" WILDCARDS
     "\n"
     "A word list's first line is the card list's name; every further line holds a\n"
-    "word, a TAB and its translation. A byte-order mark at its start decides between\n"
-    "UTF-8 and UTF-16. Without a mark, it is read in the encoding --encoding names,\n"
-    "or else as UTF-8 when all of it is valid UTF-8, and otherwise as " ANSI_CODE_PAGE
+    "word, a TAB and its translation. Such a list is read exactly so, without a\n"
+    "word. A list that is plainly something else is read as what it is, with a\n"
+    "note: a spreadsheet's \"Unicode Text\", Anki's notes, a comma- or\n"
+    "semicolon-separated list, a list whose first line is a card (its cards are\n"
+    "named after its file). Blank lines between cards are passed over. A line\n"
+    "without a TAB runs on into the next card's word, with a warning.\n"
+    "\n"
+    "A byte-order mark decides between UTF-8 and UTF-16. Without one, a list is\n"
+    "read in the encoding --encoding names, or else as UTF-8 when all of it is valid\n"
+    "UTF-8, or else in the encoding its letters point to, with a note (UTF-16,\n"
+    "KOI8-R, KOI8-U, cp866, ISO-8859-5, Mac Cyrillic, windows-1252), and otherwise\n"
+    "as " ANSI_CODE_PAGE
     ".\n"
-    "A warning names the first byte that is not UTF-8 only when characters of more\n"
-    "than one byte, valid UTF-8, came before it (the list looked like UTF-8 until it\n"
-    "broke); a list that is not UTF-8 from its first non-ASCII character on is read\n"
-    "that way without a word.\n"
+    "Lines that are not UTF-8 among UTF-8 lines are read in such an encoding, with\n"
+    "a warning.\n"
     "\n"
     "  -e, --encoding=NAME  read word lists without a byte-order mark as NAME\n"
+    "      --format=FORMAT  read word lists as FORMAT: auto (the default) as above,\n"
+    "                         or plain: a name line, then word TAB translation\n"
+    "                         lines, whatever a list holds, and without a mark\n"
+    "                         UTF-8 or else (with a warning where it began as\n"
+    "                         UTF-8) " ANSI_CODE_PAGE
+    "\n"
+    "      --name=TEXT      name the card list TEXT, whatever the word list says\n"
     "  -r, --reverse        put the translation on each card's first side\n"
+    "  -v, --verbose        for each word list, tell where its cards went, how many\n"
+    "                         there are and how the list was read\n"
     "  -h, --help           display this help and exit\n"
     "      --version        output version information and exit\n"
     "\n"
     "Encodings (in any letter case; \"-\" and \"_\" may be left out): utf-8, utf-16le,\n"
     "utf-16be, windows-1251 (cp1251), windows-1252 (cp1252), koi8-r, koi8-u,\n"
-    "cp866 (ibm866, 866), iso-8859-5 (cyrillic).\n"
+    "cp866 (ibm866, 866), iso-8859-5 (cyrillic), mac-cyrillic (x-mac-cyrillic).\n"
     "\n"
     "Exit status: 0 if every file was converted, 1 if any failed, 2 on a usage error.\n";
 
@@ -92,12 +109,19 @@ void reportFailure(const std::string& message) {
     printLine(vyxconv::escapeControls(vyx::messageForDisplay(message)));
 }
 
-void reportWarnings(const std::string& name, const vyx::ConversionReport& report) {
-    printLine(vyxconv::invalidUtf8Warning(name, report));
-    printLine(vyxconv::lineWithoutTabWarning(name, report));
+// What a successful run noticed (warnings come first), and before it, with --verbose, where
+// its cards went.
+void reportSuccess(const std::string& name, const std::string& cardFile, bool verbose,
+                   const vyx::ConversionReport& report) {
+    if (verbose) {
+        printLine(vyxconv::convertedLine(name, cardFile, cardFile.empty(), report));
+    }
+    for (const vyx::Notice& notice : report.notices) {
+        printLine(vyxconv::noticeLine(name, notice));
+    }
 }
 
-int convertFromStandardInput(const vyx::ConversionOptions& options) {
+int convertFromStandardInput(const vyx::ConversionOptions& options, bool verbose) {
     // Spooled through temporary files by the library: any size, little memory, and nothing
     // on standard output unless the conversion succeeded.
     const vyx::ConversionResult result = vyx::convertStandardInput(options);
@@ -105,11 +129,12 @@ int convertFromStandardInput(const vyx::ConversionOptions& options) {
         reportFailure(vyx::errorText(result.status));
         return 1;
     }
-    reportWarnings(vyx::kStandardInputName, result.report);
+    reportSuccess(vyx::kStandardInputName, std::string(), verbose, result.report);
     return 0;
 }
 
-int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOptions& options) {
+int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOptions& options,
+                 bool verbose) {
     const bool terminal = vyxconv::progressLineSupported();
     int exitCode = 0;
     // The card files written so far, by identity, with the word list each was written from:
@@ -118,7 +143,9 @@ int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOpt
     std::map<vyxconv::FileIdentity, std::string> written;
     for (const std::string& file : files) {
         if (!vyxconv::hasWordListExtension(file)) {
-            reportFailure("\"" + file + "\" is not a word list: its name must end in \".txt\"");
+            reportFailure("\"" + file +
+                          "\" is not a word list: its name must end in \".txt\", \".csv\" or "
+                          "\".tsv\"");
             exitCode = 1;
             continue;
         }
@@ -146,7 +173,7 @@ int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOpt
             exitCode = 1;
             continue;
         }
-        reportWarnings(file, result.report);
+        reportSuccess(file, cardFile, verbose, result.report);
         if (vyxconv::identify(cardFile, card)) {
             written.emplace(card, file);
         }
@@ -199,12 +226,12 @@ int main(int argc, char** argv) {
         return printToStandardOutput(kVersionText) ? 0 : 1;
     }
     if (options.files.size() == 1 && options.files[0] == "-") {
-        return convertFromStandardInput(options.conversion);
+        return convertFromStandardInput(options.conversion, options.verbose);
     }
     const vyxconv::ExpandedFiles files = vyxconv::expandWildcards(options.files);
     for (const std::string& pattern : files.unmatched) {
         printLine(vyxconv::escapeControls(pattern) + ": no file matches");
     }
-    const int exitCode = convertFiles(files.files, options.conversion);
+    const int exitCode = convertFiles(files.files, options.conversion, options.verbose);
     return files.unmatched.empty() ? exitCode : 1;
 }

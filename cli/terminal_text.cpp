@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "terminal_text.h"
 
+#include "vyx/encodings.h"
 #include "vyx/messages.h"
 
 namespace vyxconv {
@@ -49,6 +50,31 @@ std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
+// The encoding a notice names: its canonical name, or the system's code page's own where it is
+// none of those (a multi-byte ANSI code page on Windows).
+std::string encodingOf(const vyx::Notice& notice) {
+    if (notice.encoding == vyx::TextEncoding::Automatic) {
+        return notice.text;
+    }
+    return vyx::encodingName(notice.encoding);
+}
+
+std::string dialectText(vyx::Dialect dialect) {
+    switch (dialect) {
+        case vyx::Dialect::Plain:
+            return "a plain list";
+        case vyx::Dialect::Spreadsheet:
+            return "a spreadsheet's text";
+        case vyx::Dialect::Anki:
+            return "Anki's notes";
+        case vyx::Dialect::Comma:
+            return "a comma-separated list";
+        case vyx::Dialect::Semicolon:
+            return "a semicolon-separated list";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string escapeControls(const std::string& text) {
@@ -90,28 +116,66 @@ std::string failureLine(const std::string& file, const vyx::Status& status) {
     return escapeControls(line);
 }
 
-std::string invalidUtf8Warning(const std::string& name, const vyx::ConversionReport& report) {
-    // A list in the ANSI code page from its first line is what the rule is for; only one that
-    // looked like UTF-8 until it broke is worth a word.
-    if (!report.readAsAnsiCodePage || !report.validUtf8BeforeInvalid) {
-        return {};
+std::string noticeLine(const std::string& name, const vyx::Notice& notice) {
+    const std::string file = quoted(name);
+    const std::string lines = std::to_string(notice.count);
+    const std::string line = std::to_string(notice.line);
+    std::string text;
+    switch (notice.kind) {
+        case vyx::Notice::Kind::NotUtf8:
+            text = file + " is not valid UTF-8 at line " + line + " (byte " + lines +
+                   "); read as " + encodingOf(notice) + " (use --encoding to choose)";
+            break;
+        case vyx::Notice::Kind::MixedEncodings:
+            text = file + ": " +
+                   (notice.count == 1
+                        ? "line " + line + " is not UTF-8 and was read as " + encodingOf(notice)
+                        : lines + " lines are not UTF-8 and were read as " + encodingOf(notice) +
+                              ", the first line " + line);
+            break;
+        case vyx::Notice::Kind::LinesWithoutTab:
+            text = "line " + line + " of " + file +
+                   " has no TAB; it runs on into the next card's word";
+            if (notice.count > 1) {
+                text += " (" + lines + " such lines)";
+            }
+            break;
+        case vyx::Notice::Kind::EncodingGuessed:
+            text = file + " read as " + encodingOf(notice);
+            break;
+        case vyx::Notice::Kind::DialectRead:
+            text = file + " read as " + dialectText(notice.dialect);
+            break;
+        case vyx::Notice::Kind::NameFromFile:
+            text = file + " has no name line; " +
+                   (notice.text.empty()
+                        ? std::string("its cards have no name (use --name to give one)")
+                        : "its cards are named " + quoted(notice.text));
+            break;
+        case vyx::Notice::Kind::BlankLinesSkipped:
+            text = file + ": " +
+                   (notice.count == 1
+                        ? "line " + line + " is blank and was passed over"
+                        : lines + " blank lines were passed over, the first line " + line);
+            break;
     }
-    return escapeControls("warning: " + quoted(name) + " is not valid UTF-8 at line " +
-                          std::to_string(report.invalidUtf8Line) + " (byte " +
-                          std::to_string(report.invalidUtf8Byte) + "); read as " +
-                          report.ansiCodePageName + " (use --encoding to choose)");
+    return escapeControls((notice.warning ? "warning: " : "note: ") + text);
 }
 
-std::string lineWithoutTabWarning(const std::string& name, const vyx::ConversionReport& report) {
-    if (report.linesWithoutTab == 0) {
-        return {};
+std::string convertedLine(const std::string& name, const std::string& destination,
+                          bool toStandardOutput, const vyx::ConversionReport& report) {
+    vyx::Notice reading;
+    reading.encoding = report.encoding;
+    reading.text = report.ansiCodePageName;
+    std::string encoding = encodingOf(reading);
+    if (report.codePageLines != 0) {
+        encoding = "utf-8 with lines in " + encoding;
     }
-    std::string line = "warning: line " + std::to_string(report.firstLineWithoutTab) + " of " +
-                       quoted(name) + " has no TAB; it runs on into the next card's word";
-    if (report.linesWithoutTab > 1) {
-        line += " (" + std::to_string(report.linesWithoutTab) + " such lines)";
-    }
-    return escapeControls(line);
+    return escapeControls(
+        quoted(name) + " -> " +
+        (toStandardOutput ? std::string("standard output") : quoted(destination)) + ": " +
+        std::to_string(report.cardCount) + (report.cardCount == 1 ? " card" : " cards") +
+        ", read as " + encoding + ", " + dialectText(report.dialect));
 }
 
 }  // namespace vyxconv

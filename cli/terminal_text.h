@@ -22,11 +22,15 @@ std::string escapeControls(const std::string& text);
 // name a file itself ("missing.txt: The specified file was not found.").
 std::string failureLine(const std::string& file, const vyx::Status& status);
 
-// The warnings a successful run's report calls for, one line each (without "vyxconv: " and
-// the line end): a word list read in the ANSI code page because it is not valid UTF-8, and
-// lines without a TAB that ran on into the next card's word. `name` is the word list as
-// the user named it.
-std::string invalidUtf8Warning(const std::string& name, const vyx::ConversionReport& report);
-std::string lineWithoutTabWarning(const std::string& name, const vyx::ConversionReport& report);
+// The line (without "vyxconv: " and the line end) for something a successful run on the word
+// list `name` (as the user named it) noticed: "warning: …" where the cards may not be what the
+// list's author meant, "note: …" where the list was read otherwise than as the plain format.
+std::string noticeLine(const std::string& name, const vyx::Notice& notice);
+
+// The line (without "vyxconv: " and the line end) that --verbose prints for a word list
+// converted: where its card file went (`destination`, as the user would name it, or "standard
+// output" for `toStandardOutput`), how many cards it holds, and how the list was read.
+std::string convertedLine(const std::string& name, const std::string& destination,
+                          bool toStandardOutput, const vyx::ConversionReport& report);
 
 }  // namespace vyxconv

@@ -8,15 +8,93 @@
 #include "os/scratch_file.h"
 #include "run.h"
 #include "standard_streams.h"
+#include "walk/list_shape.h"
 #include "walk/word_list_walker.h"
 #include "write/card_document.h"
 
 namespace vyx {
 
+namespace {
+
+// The report's notices, from what the run found.
+void addNotices(ConversionReport& report, const std::string& name) {
+    std::vector<Notice>& notices = report.notices;
+    if (report.codePageLines != 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::MixedEncodings;
+        notice.warning = true;
+        notice.line = report.firstCodePageLine;
+        notice.count = report.codePageLines;
+        notice.encoding = report.encoding;
+        notice.text = report.ansiCodePageName;
+        notices.push_back(notice);
+    } else if (report.readAsAnsiCodePage && report.validUtf8BeforeInvalid) {
+        Notice notice;
+        notice.kind = Notice::Kind::NotUtf8;
+        notice.warning = true;
+        notice.line = report.invalidUtf8Line;
+        notice.count = report.invalidUtf8Byte;
+        notice.encoding = report.encoding;
+        notice.text = report.ansiCodePageName;
+        notices.push_back(notice);
+    }
+    if (report.linesWithoutTab != 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::LinesWithoutTab;
+        notice.warning = true;
+        notice.line = report.firstLineWithoutTab;
+        notice.count = report.linesWithoutTab;
+        notices.push_back(notice);
+    }
+    if (report.encodingGuessed && report.codePageLines == 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::EncodingGuessed;
+        notice.encoding = report.encoding;
+        notices.push_back(notice);
+    }
+    if (report.dialect != Dialect::Plain) {
+        Notice notice;
+        notice.kind = Notice::Kind::DialectRead;
+        notice.dialect = report.dialect;
+        notices.push_back(notice);
+    }
+    if (report.nameFromFile) {
+        Notice notice;
+        notice.kind = Notice::Kind::NameFromFile;
+        notice.text = name;
+        notices.push_back(notice);
+    }
+}
+
+}  // namespace
+
+std::string listNameOf(const std::string& path) {
+    std::size_t start = path.find_last_of('/');
+#ifdef _WIN32
+    const std::size_t backslash = path.find_last_of("\\:");
+    if (backslash != std::string::npos && (start == std::string::npos || backslash > start)) {
+        start = backslash;
+    }
+#endif
+    const std::string file = start == std::string::npos ? path : path.substr(start + 1);
+    return file.size() >= 4 ? file.substr(0, file.size() - 4) : file;
+}
+
 ConversionResult convert(ByteSource& source, const ConversionOptions& options,
-                         ProgressObserver* progress, OutputSink& sink) {
+                         ProgressObserver* progress, OutputSink& sink,
+                         const std::string& listName) {
     ConversionResult result;
-    TextDecoder decoder(source, options.encoding);
+    ListShape shape;
+    WalkOptions walkOptions;
+    std::string head;
+    if (options.format == ListFormat::Automatic) {
+        shape = lookAtShape(source, options.encoding, head);
+        walkOptions.tidy = true;
+        walkOptions.firstLineIsCard = !shape.nameLine;
+    }
+    walkOptions.nameGiven = options.nameGiven;
+    walkOptions.name = options.nameGiven ? options.name : listName;
+    TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     result.status = decoder.open();
     if (!result.status.ok()) {
         return result;
@@ -32,7 +110,8 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
             return result;
         }
         CardDocumentBuilder builder(sink, options.order);
-        result.status = walkText(decoder, source, builder, progress, reported, result.report);
+        result.status = walkText(decoder, source, builder, progress, reported, result.report, shape,
+                                 walkOptions);
         if (decoder.restartNeeded()) {
             result.status = decoder.restartInCodePage();
             if (!result.status.ok()) {
@@ -43,10 +122,23 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
             continue;
         }
         static_cast<CodePageFallback&>(result.report) = decoder.fallback();
+        result.report.encoding = decoder.reading().name;
+        result.report.encodingGuessed = decoder.guessed();
+        result.report.codePageLines = decoder.codePageLines();
+        result.report.firstCodePageLine = decoder.firstCodePageLine();
+        result.report.dialect = shape.dialect;
+        result.report.nameFromFile = !shape.nameLine && !options.nameGiven &&
+                                     !(shape.dialect == Dialect::Anki && !shape.deck.empty());
         if (!builder.status().ok()) {
             result.status = builder.status();  // the walk stopped at the sink's failure
         } else if (result.status.ok()) {
             result.status = builder.finish();
+        }
+        if (result.status.ok()) {
+            addNotices(result.report, walkOptions.name);
+        } else if (result.status.kind() == ErrorKind::MissingTab &&
+                   options.format == ListFormat::Automatic && shape.dialect == Dialect::Plain) {
+            result.status.setDetail(looksCommaSeparated(head) ? "comma-separated" : "");
         }
         return result;
     }
@@ -71,7 +163,7 @@ ConversionResult convertFile(const std::string& wordListPath, const ConversionOp
     result.status = file.open(wordListPath);
     if (result.status.ok()) {
         platform::AtomicFileWriter writer(cardFilePath(wordListPath));
-        result = convert(file, options, progress, writer);
+        result = convert(file, options, progress, writer, listNameOf(wordListPath));
         if (result.status.ok()) {
             result.status = writer.commit();
         }

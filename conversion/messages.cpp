@@ -50,7 +50,11 @@ std::string errorText(const Status& status) {
                    std::to_string(status.byte()) + ")";
         case ErrorKind::MissingTab:
             return "Line " + line + " of " + quoted(path) +
-                   " has no TAB between the word and its translation";
+                   " has no TAB between the word and its translation" +
+                   (status.detail().empty()
+                        ? std::string()
+                        : "; the list looks " + status.detail() +
+                              ": put a TAB between each word and its translation");
         case ErrorKind::LineTooLong:
             return "Line " + line + " of " + quoted(path) + " is too long (more than " +
                    status.detail() + " MiB)";

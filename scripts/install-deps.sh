@@ -34,6 +34,7 @@ package=(
 tests=(
     "${window[@]}" xvfb xauth libgtest-dev
     clang libclang-rt-14-dev libexpat1-dev  # scripts/fuzz.sh
+    python3                                 # the reading tests' corpus script
     "${windows[@]}" "${package[@]}"
 )
 

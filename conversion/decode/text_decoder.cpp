@@ -6,6 +6,7 @@
 
 #include "decode/byte_order_mark.h"
 #include "decode/code_pages.h"
+#include "decode/encoding_guess.h"
 #include "decode/line_count.h"
 #include "decode/utf8.h"
 #include "simd/block_decoding.h"
@@ -70,8 +71,8 @@ Status locate(ByteSource& source, std::size_t markLength, std::uint64_t offset, 
 
 }  // namespace
 
-TextDecoder::TextDecoder(ByteSource& source, TextEncoding requested)
-    : source_(source), requested_(requested), choose_(true) {}
+TextDecoder::TextDecoder(ByteSource& source, TextEncoding requested, bool guess)
+    : source_(source), requested_(requested), guess_(guess), choose_(true) {}
 
 TextDecoder::TextDecoder(ByteSource& source, const Reading& reading)
     : source_(source), reading_(reading) {}
@@ -108,8 +109,9 @@ bool TextDecoder::start() {
         position_ = reading_.markLength;
         return true;
     }
-    // Enough bytes for the longest mark and one more, which tells an empty list.
-    head_.resize(4);
+    // Enough bytes for the longest mark and one more, which tells an empty list; left
+    // automatic, as much as the encoding's guess looks at.
+    head_.resize(requested_ == TextEncoding::Automatic && guess_ ? kEncodingGuessWindow : 4);
     const std::int64_t count = readAtLeast(source_, head_.data(), head_.size());
     if (count < 0) {
         fail(readFailure(source_));
@@ -132,9 +134,11 @@ bool TextDecoder::start() {
             return true;
         case ByteOrderMark::Utf16LittleEndian:
             reading_.encoding = Encoding::Utf16LittleEndian;
+            reading_.name = TextEncoding::Utf16LittleEndian;
             return true;
         case ByteOrderMark::Utf16BigEndian:
             reading_.encoding = Encoding::Utf16BigEndian;
+            reading_.name = TextEncoding::Utf16BigEndian;
             return true;
         case ByteOrderMark::None:
             break;
@@ -143,20 +147,38 @@ bool TextDecoder::start() {
         case TextEncoding::Automatic:
             reading_.encoding = Encoding::Utf8;
             reading_.strict = false;
+            // UTF-16 without its mark may well be valid UTF-8 (Russian and English hold no
+            // byte above 7F there); its NULs tell it, which no other list has.
+            if (guess_ && std::memchr(head_.data(), 0, head_.size()) != nullptr) {
+                const EncodingGuess guess = guessEncoding(
+                    std::string_view(reinterpret_cast<const char*>(head_.data()), head_.size()));
+                if (guess.confident && (guess.encoding == TextEncoding::Utf16LittleEndian ||
+                                        guess.encoding == TextEncoding::Utf16BigEndian)) {
+                    reading_.encoding = guess.encoding == TextEncoding::Utf16LittleEndian
+                                            ? Encoding::Utf16LittleEndian
+                                            : Encoding::Utf16BigEndian;
+                    reading_.name = guess.encoding;
+                    reading_.strict = true;
+                    guessed_ = true;
+                }
+            }
             return true;
         case TextEncoding::Utf8:
             reading_.encoding = Encoding::Utf8;
             return true;
         case TextEncoding::Utf16LittleEndian:
             reading_.encoding = Encoding::Utf16LittleEndian;
+            reading_.name = requested_;
             return true;
         case TextEncoding::Utf16BigEndian:
             reading_.encoding = Encoding::Utf16BigEndian;
+            reading_.name = requested_;
             return true;
         default:
             break;
     }
     reading_.encoding = Encoding::SingleByte;
+    reading_.name = requested_;
     reading_.highHalf = codePageHighHalf(requested_);
     if (reading_.highHalf == nullptr) {
         fail(Status(ErrorKind::EncodingUnavailable).setDetail(encodingName(requested_)));
@@ -238,15 +260,13 @@ Status TextDecoder::restartInCodePage() {
     if (!located.ok()) {
         return located;
     }
+    const Status chosen = chooseCodePage();
+    if (!chosen.ok()) {
+        return chosen;
+    }
     if (!source_.rewind()) {
         return readFailure(source_);
     }
-    const AnsiCodePage codePage = systemAnsiCodePage();
-    fallback_.readAsAnsiCodePage = true;
-    fallback_.ansiCodePageName = codePage.name;
-    reading_.encoding = codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
-    reading_.highHalf = codePage.highHalf;
-    reading_.decodeMultiByte = codePage.decodeMultiByte;
     reading_.strict = false;
     restartNeeded_ = false;
     atEnd_ = false;
@@ -259,8 +279,86 @@ Status TextDecoder::restartInCodePage() {
     decodedOffset_ = 0;
     inputDone_ = false;
     utf8Units_ = 0;
+    ansiTable_.clear();
+    lines_ = LineCounter();
+    codePageLines_ = 0;
+    firstCodePageLine_ = 0;
     pieceCount_ = 0;
     decodedTotal_ = 0;
+    return {};
+}
+
+Status TextDecoder::chooseCodePage() {
+    const AnsiCodePage codePage = systemAnsiCodePage();
+    fallback_.readAsAnsiCodePage = true;
+    if (!guess_) {
+        fallback_.ansiCodePageName = codePage.name;
+        if (!encodingFromName(codePage.name, reading_.name)) {
+            reading_.name = TextEncoding::Automatic;
+        }
+        reading_.highHalf = codePage.highHalf;
+        reading_.decodeMultiByte = codePage.decodeMultiByte;
+        reading_.encoding =
+            codePage.highHalf != nullptr ? Encoding::SingleByte : Encoding::MultiByte;
+        return {};
+    }
+    // The start of the list, as much as the guess looks at.
+    if (!source_.rewind()) {
+        return readFailure(source_);
+    }
+    std::string window(kEncodingGuessWindow, '\0');
+    const std::int64_t count =
+        readAtLeast(source_, reinterpret_cast<unsigned char*>(window.data()), window.size());
+    if (count < 0) {
+        return readFailure(source_);
+    }
+    window.resize(static_cast<std::size_t>(count));
+
+    // A list of UTF-8 lines with some lines in another encoding (pasted from an older file) is
+    // read line by line; plain UTF-8 lines are most of it, or came before the first that is
+    // not. Only the other lines' letters choose their code page.
+    std::uint64_t utf8Lines = 0;
+    std::uint64_t otherLines = 0;
+    std::string others;
+    for (std::size_t start = 0; start < window.size();) {
+        std::size_t end = window.find_first_of("\r\n", start);
+        end = end == std::string::npos ? window.size() : end + 1;
+        const auto* line = reinterpret_cast<const unsigned char*>(window.data() + start);
+        const std::size_t size = end - start;
+        bool invalid = false;
+        std::uint64_t units = 0;
+        const std::size_t valid = validUtf8Prefix(line, size, invalid, units);
+        if (valid == size) {
+            utf8Lines += units < size ? 1 : 0;
+        } else if (invalid || end != window.size()) {
+            ++otherLines;
+            others.append(window, start, size);
+        }
+        start = end;
+    }
+    const bool mixed = fallback_.validUtf8BeforeInvalid || utf8Lines > otherLines;
+    const EncodingGuess guess = guessEncoding(mixed ? others : window);
+    const std::uint16_t* guessedHalf = guess.confident ? codePageHighHalf(guess.encoding) : nullptr;
+    const std::uint16_t* highHalf = guessedHalf != nullptr ? guessedHalf : codePage.highHalf;
+    if (guessedHalf != nullptr) {
+        // A guess that reads the list as the code page would is nothing to tell of: a list in
+        // windows-1251 converts without a word, as it always has.
+        guessed_ = guessedHalf != codePage.highHalf;
+        reading_.name = guess.encoding;
+        fallback_.ansiCodePageName = encodingName(guess.encoding);
+    } else {
+        fallback_.ansiCodePageName = codePage.name;
+        if (!encodingFromName(codePage.name, reading_.name)) {
+            reading_.name = TextEncoding::Automatic;
+        }
+    }
+    reading_.highHalf = highHalf;
+    reading_.decodeMultiByte = codePage.decodeMultiByte;
+    if (highHalf == nullptr) {
+        reading_.encoding = Encoding::MultiByte;  // the system's own, a whole list at a time
+    } else {
+        reading_.encoding = mixed ? Encoding::Mixed : Encoding::SingleByte;
+    }
     return {};
 }
 
@@ -318,6 +416,9 @@ std::size_t TextDecoder::decode(char* out, std::size_t capacity) {
             break;
         case Encoding::MultiByte:
             count = decodeMultiByte(out, capacity);
+            break;
+        case Encoding::Mixed:
+            count = decodeMixed(out, capacity);
             break;
     }
     if (count != 0) {
@@ -450,19 +551,29 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
     }
 }
 
-std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
-    // Each byte becomes at most three bytes of UTF-8; the table's entries are written four
-    // bytes at a time, so one byte of room is kept spare.
+char* TextDecoder::putSingleByte(char* out, const unsigned char* bytes, std::size_t size) {
     if (ansiTable_.empty()) {
         ansiTable_.resize(256);
         for (std::size_t i = 0; i < 256; ++i) {
-            char bytes[4] = {};
-            const char* end = appendUtf8(bytes, i < 0x80 ? i : reading_.highHalf[i - 0x80]);
+            char character[4] = {};
+            const char* end = appendUtf8(character, i < 0x80 ? i : reading_.highHalf[i - 0x80]);
             AnsiCharacter& entry = ansiTable_[i];
-            std::memcpy(entry.bytes, bytes, 4);
-            entry.length = static_cast<unsigned char>(end - bytes);
+            std::memcpy(entry.bytes, character, 4);
+            entry.length = static_cast<unsigned char>(end - character);
         }
     }
+    // One table look-up a byte and no branch: text that mixes Latin and Cyrillic would make
+    // any branch on the byte a poor guess. Entries are written four bytes at a time.
+    for (std::size_t i = 0; i < size; ++i) {
+        const AnsiCharacter& entry = ansiTable_[bytes[i]];
+        std::memcpy(out, entry.bytes, 4);
+        out += entry.length;
+    }
+    return out;
+}
+
+std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
+    // Each byte becomes at most three bytes of UTF-8, and one byte of room is kept spare.
     const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 1) / 3);
     raw_.resize(kRawChunk);
     const std::int64_t count = readRaw(raw_.data(), rawCapacity);
@@ -470,15 +581,74 @@ std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
         atEnd_ = true;
         return 0;
     }
-    const unsigned char* bytes = raw_.data();
-    const auto size = static_cast<std::size_t>(count);
-    // One table look-up a byte and no branch: text that mixes Latin and Cyrillic would make
-    // any branch on the byte a poor guess.
+    return static_cast<std::size_t>(
+        putSingleByte(out, raw_.data(), static_cast<std::size_t>(count)) - out);
+}
+
+std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
+    // Whole lines: the bytes after the last line end wait for the next call, unless a line
+    // fills all the room, when it is taken as it stands.
+    const std::size_t room = (capacity - 1) / 3;
+    raw_.resize(kRawChunk);
+    const std::size_t limit = std::min(kRawChunk, room);
+    std::size_t filled = carryLength_;
+    bool final = false;
+    if (filled < limit) {
+        const std::int64_t count = readRaw(raw_.data() + filled, limit - filled);
+        if (count < 0) {
+            return 0;
+        }
+        final = count == 0;
+        filled += static_cast<std::size_t>(count);
+    }
+    if (filled == 0) {
+        atEnd_ = true;
+        return 0;
+    }
+    const unsigned char* raw = raw_.data();
+    std::size_t whole = filled;
+    if (!final) {
+        while (whole != 0 && raw[whole - 1] != '\n' && raw[whole - 1] != '\r') {
+            --whole;
+        }
+        // A CR at the end may have its LF in the next piece: keep it with it.
+        if (whole != 0 && raw[whole - 1] == '\r' && whole == filled) {
+            --whole;
+        }
+        if (whole == 0) {
+            whole = filled;  // a line longer than the room
+        }
+    }
     char* cursor = out;
-    for (std::size_t i = 0; i < size; ++i) {
-        const AnsiCharacter& entry = ansiTable_[bytes[i]];
-        std::memcpy(cursor, entry.bytes, 4);
-        cursor += entry.length;
+    for (std::size_t start = 0; start < whole;) {
+        std::size_t end = start;
+        while (end < whole && raw[end] != '\n' && raw[end] != '\r') {
+            ++end;
+        }
+        if (end < whole) {
+            end += (raw[end] == '\r' && end + 1 < whole && raw[end + 1] == '\n') ? 2 : 1;
+        }
+        const std::size_t size = end - start;
+        bool invalid = false;
+        std::uint64_t units = 0;
+        const std::uint64_t line = lines_.line();
+        if (validUtf8Prefix(raw + start, size, invalid, units) == size) {
+            std::memcpy(cursor, raw + start, size);
+            cursor += size;
+        } else {
+            if (codePageLines_ == 0) {
+                firstCodePageLine_ = line;
+            }
+            ++codePageLines_;
+            cursor = putSingleByte(cursor, raw + start, size);
+        }
+        lines_.add(reinterpret_cast<const char*>(raw + start), size);
+        start = end;
+    }
+    carryLength_ = filled - whole;
+    std::memmove(raw_.data(), raw_.data() + whole, carryLength_);
+    if (cursor == out && final) {
+        atEnd_ = true;
     }
     return static_cast<std::size_t>(cursor - out);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decode/ansi_code_page.h"
+#include "decode/line_count.h"
 #include "interfaces/byte_source.h"
 #include "vyx/options.h"
 #include "vyx/report.h"
@@ -23,7 +24,8 @@ namespace vyx {
 
 // How the bytes after the mark are decoded: UTF-8, UTF-16, a single-byte code page (one table
 // look-up a byte) or a multi-byte ANSI code page (through the system).
-enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, SingleByte, MultiByte };
+// `Mixed`: UTF-8 line by line, each line that is not valid UTF-8 in a single-byte code page.
+enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, SingleByte, MultiByte, Mixed };
 
 // The reading a decoder settled on, enough to decode the same text again from its start.
 struct Reading {
@@ -32,6 +34,8 @@ struct Reading {
     const std::uint16_t* highHalf = nullptr;     // Encoding::SingleByte: bytes 80..FF
     MultiByteDecoder decodeMultiByte = nullptr;  // Encoding::MultiByte
     std::size_t markLength = 0;                  // bytes of the byte-order mark, 0 without one
+    // The encoding as users name it; Automatic for a multi-byte ANSI code page.
+    TextEncoding name = TextEncoding::Utf8;
 };
 
 class TextDecoder {
@@ -40,7 +44,10 @@ public:
     static constexpr std::size_t kMinimumCapacity = 16;
 
     // Reads `source` from its first byte; the mark, or else `requested`, decides the encoding.
-    TextDecoder(ByteSource& source, TextEncoding requested);
+    // With `guess`, text without a mark that is not UTF-8 is read in the encoding its letters
+    // point to (see decode/encoding_guess.h), lines that are UTF-8 among others as UTF-8, and
+    // UTF-16 is recognised without its mark; without, it is read in the ANSI code page.
+    TextDecoder(ByteSource& source, TextEncoding requested, bool guess = true);
     // Decodes `source` again from its first byte, as an earlier decoder read it.
     TextDecoder(ByteSource& source, const Reading& reading);
 
@@ -65,6 +72,11 @@ public:
 
     // Set once the text was read in the code page for not being UTF-8.
     const CodePageFallback& fallback() const { return fallback_; }
+    // Whether the encoding was chosen by the text's letters (see decode/encoding_guess.h).
+    bool guessed() const { return guessed_; }
+    // Encoding::Mixed: the lines read in the code page, how many and the first one's line.
+    std::uint64_t codePageLines() const { return codePageLines_; }
+    std::uint64_t firstCodePageLine() const { return firstCodePageLine_; }
     const Reading& reading() const { return reading_; }
 
     // The word list's size when it was opened, its mark included.
@@ -88,9 +100,15 @@ private:
     std::size_t decodeUtf16(char* out, std::size_t capacity);
     std::size_t decodeSingleByte(char* out, std::size_t capacity);
     std::size_t decodeMultiByte(char* out, std::size_t capacity);
+    std::size_t decodeMixed(char* out, std::size_t capacity);
+    // Appends `size` bytes at `bytes` decoded in the single-byte code page.
+    char* putSingleByte(char* out, const unsigned char* bytes, std::size_t size);
+    // Chooses what reads text that turned out not to be UTF-8; see restartInCodePage().
+    Status chooseCodePage();
 
     ByteSource& source_;
     TextEncoding requested_ = TextEncoding::Automatic;
+    bool guess_ = true;
     Reading reading_;
     bool choose_ = false;  // the encoding is still to be chosen from the first bytes
     Status status_;
@@ -116,6 +134,10 @@ private:
     std::string decoded_;  // multi-byte code pages: decoded text not yet handed out
     std::size_t decodedOffset_ = 0;
     bool inputDone_ = false;
+    bool guessed_ = false;
+    LineCounter lines_;  // Encoding::Mixed: the raw lines decoded
+    std::uint64_t codePageLines_ = 0;
+    std::uint64_t firstCodePageLine_ = 0;
 
     // The last pieces handed out: where each began and ended, decoded and raw.
     struct Piece {

@@ -63,14 +63,27 @@ private:
 
 }  // namespace
 
-Status readWordList(std::string_view bytes, WordListHandler& handler) {
+Status readWordList(std::string_view bytes, WordListHandler& handler,
+                    const ConversionOptions& options) {
     MemorySource source(bytes);
-    TextDecoder decoder(source, TextEncoding::Automatic);
+    const bool automatic = options.format == ListFormat::Automatic;
+    TextDecoder decoder(source, options.encoding, automatic);
+    ListShape shape;
+    WalkOptions walkOptions;
+    if (automatic) {
+        std::string head;
+        shape = lookAtShape(source, options.encoding, head);
+        walkOptions.tidy = true;
+        walkOptions.firstLineIsCard = !shape.nameLine;
+    }
+    walkOptions.nameGiven = options.nameGiven;
+    walkOptions.name = options.name;
     ConversionReport report;
     std::uint64_t reported = 0;
     Recorder recorder;
     for (;;) {
-        Status status = walkText(decoder, source, recorder, nullptr, reported, report);
+        Status status =
+            walkText(decoder, source, recorder, nullptr, reported, report, shape, walkOptions);
         if (!decoder.restartNeeded()) {
             if (status.ok()) {
                 recorder.replay(handler);

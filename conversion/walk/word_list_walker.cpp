@@ -6,6 +6,7 @@
 
 #include "decode/line_count.h"
 #include "simd/byte_scan.h"
+#include "walk/record_walker.h"
 
 namespace vyx {
 
@@ -83,11 +84,13 @@ std::string_view padded(std::string& field) {
 }  // namespace
 
 WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
-                               ProgressObserver* progress, std::uint64_t& reported)
+                               ProgressObserver* progress, std::uint64_t& reported,
+                               const WalkOptions& options)
     : decoder_(decoder),
       handler_(handler),
       progress_(progress),
       reported_(reported),
+      options_(options),
       buffer_(kBufferSize + scan::kPadding) {}
 
 bool WordListWalker::fill() {
@@ -141,6 +144,29 @@ bool WordListWalker::moreThanOneUnitRemains() {
     return !(available == length && length < 4);
 }
 
+bool WordListWalker::skipBlankLine() {
+    std::size_t spaces = 0;
+    for (;;) {
+        ensure(spaces + 2);
+        if (begin_ + spaces >= end_) {
+            return false;  // the end of the text: the walk lets trailing blanks go anyway
+        }
+        const char c = buffer_[begin_ + spaces];
+        if (c == ' ') {
+            if (++spaces > kCardWindow) {
+                return false;
+            }
+            continue;
+        }
+        if (c != '\r' && c != '\n') {
+            return false;
+        }
+        consume(spaces);
+        consumeLineEnd();
+        return true;
+    }
+}
+
 bool WordListWalker::takeField(std::string& field, Delimiter delimiter) {
     for (;;) {
         if (begin_ == end_ && !fill()) {
@@ -170,17 +196,38 @@ WalkResult WordListWalker::walk() {
         return result;
     };
 
-    if (takeField(name_, Delimiter::LineEnd)) {
-        consumeLineEnd();
-    } else if (tooLong_) {
-        return stopped(WalkResult::Kind::LineTooLong, 0);
+    if (!options_.firstLineIsCard) {
+        if (takeField(name_, Delimiter::LineEnd)) {
+            consumeLineEnd();
+        } else if (tooLong_) {
+            return stopped(WalkResult::Kind::LineTooLong, 0);
+        }
+        if (!decoder_.status().ok()) {
+            return stopped(WalkResult::Kind::Failed, 0);
+        }
+        if (options_.tidy) {
+            // A spreadsheet's empty cells after the name.
+            while (!name_.empty() && name_.back() == '\t') {
+                name_.pop_back();
+            }
+        }
     }
-    if (!decoder_.status().ok()) {
-        return stopped(WalkResult::Kind::Failed, 0);
+    if (options_.nameGiven || options_.firstLineIsCard) {
+        name_ = options_.name;
     }
     handler_.nameRead(padded(name_));
 
     while (moreThanOneUnitRemains()) {
+        if (options_.tidy) {
+            const std::uint64_t blankStart = offset_;
+            if (skipBlankLine()) {
+                if (result.blankLines == 0) {
+                    result.firstBlankLine = blankStart;
+                }
+                ++result.blankLines;
+                continue;
+            }
+        }
         const std::uint64_t lineStart = offset_;
         std::string_view word;
         std::string_view translation;
@@ -243,6 +290,12 @@ WalkResult WordListWalker::walk() {
         if (!decoder_.status().ok()) {
             break;
         }
+        if (options_.tidy) {
+            // A spreadsheet's empty cells at the end of the line.
+            while (!translation.empty() && translation.back() == '\t') {
+                translation.remove_suffix(1);
+            }
+        }
         if (line.plain) {
             handler_.plainCardRead(word, translation);
         } else {
@@ -294,21 +347,35 @@ Status lineOfOffset(ByteSource& source, const Reading& reading, std::uint64_t of
 }  // namespace
 
 Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handler,
-                ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report) {
-    WordListWalker walker(decoder, handler, progress, reported);
-    const WalkResult result = walker.walk();
+                ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report,
+                const ListShape& shape, const WalkOptions& options) {
+    WalkResult result;
+    if (shape.dialect == Dialect::Plain) {
+        WordListWalker walker(decoder, handler, progress, reported, options);
+        result = walker.walk();
+    } else {
+        RecordWalker walker(decoder, handler, progress, reported, shape, options);
+        result = walker.walk();
+    }
     if (decoder.restartNeeded()) {
         return {};
     }
     report.cardCount = result.cardCount;
     switch (result.kind) {
-        case WalkResult::Kind::Finished:
+        case WalkResult::Kind::Finished: {
             report.linesWithoutTab = result.linesWithoutTab;
-            if (result.linesWithoutTab == 0) {
-                return {};
+            report.blankLinesSkipped = result.blankLines;
+            Status located;
+            if (result.linesWithoutTab != 0) {
+                located = lineOfOffset(source, decoder.reading(), result.firstLineWithoutTab,
+                                       report.firstLineWithoutTab);
             }
-            return lineOfOffset(source, decoder.reading(), result.firstLineWithoutTab,
-                                report.firstLineWithoutTab);
+            if (located.ok() && result.blankLines != 0) {
+                located = lineOfOffset(source, decoder.reading(), result.firstBlankLine,
+                                       report.firstBlankLineSkipped);
+            }
+            return located;
+        }
         case WalkResult::Kind::Cancelled:
             return Status::cancellation();
         case WalkResult::Kind::HandlerFailed:

@@ -16,6 +16,7 @@
 #include "vyx/progress.h"
 #include "vyx/report.h"
 #include "vyx/status.h"
+#include "walk/list_shape.h"
 
 namespace vyx {
 
@@ -35,6 +36,23 @@ struct WalkResult {
     // the first of those cards starts (in bytes of the decoded text).
     std::uint64_t linesWithoutTab = 0;
     std::uint64_t firstLineWithoutTab = 0;
+    // Blank lines between cards passed over (see WalkOptions::tidy): how many, and where the
+    // first one starts.
+    std::uint64_t blankLines = 0;
+    std::uint64_t firstBlankLine = 0;
+};
+
+// How the walk reads a plain list besides the design's rules.
+struct WalkOptions {
+    // Lines holding only blanks between cards are passed over, and empty cells at the end of
+    // a line (TABs that end it) dropped, instead of running into the next word and the
+    // translation.
+    bool tidy = false;
+    // The first line is a card: the list is named `name` instead.
+    bool firstLineIsCard = false;
+    // The list is named `name` whatever its name line says.
+    bool nameGiven = false;
+    std::string name;
 };
 
 class WordListWalker {
@@ -47,7 +65,7 @@ public:
     // the word list (see TextDecoder::rawPosition()), and asked whether to stop. `reported`
     // is the last position told: a walk that starts over tells none below it.
     WordListWalker(TextDecoder& decoder, WordListHandler& handler, ProgressObserver* progress,
-                   std::uint64_t& reported);
+                   std::uint64_t& reported, const WalkOptions& options = WalkOptions());
 
     WalkResult walk();
 
@@ -57,6 +75,9 @@ private:
     void consume(std::size_t count);
     void consumeLineEnd();
     bool moreThanOneUnitRemains();
+    // Passes over a line of nothing but spaces; false, having passed over nothing, if the
+    // text there is not one.
+    bool skipBlankLine();
     enum class Delimiter { Tab, LineEnd };
     // Appends the text up to the delimiter to `field`; true when the delimiter was found.
     bool takeField(std::string& field, Delimiter delimiter);
@@ -65,6 +86,7 @@ private:
     WordListHandler& handler_;
     ProgressObserver* progress_;
     std::uint64_t& reported_;
+    WalkOptions options_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // next byte to read
     std::size_t end_ = 0;    // end of the decoded bytes in the buffer
@@ -83,7 +105,9 @@ private:
 // WordListWalker) and asks it whether to stop. Fills the report's card count and its lines
 // without a TAB. A handler that failed stops the walk with success: its own status says why;
 // so does a decoder that must start over (TextDecoder::restartNeeded()).
+// Lists of another shape than the plain one (see ListShape) are walked as records.
 Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handler,
-                ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report);
+                ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report,
+                const ListShape& shape = ListShape(), const WalkOptions& options = WalkOptions());
 
 }  // namespace vyx

@@ -21,56 +21,13 @@
 #include "os/platform.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
+#include "vyxconv_run.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace vyxtest {
 namespace {
-
-std::string card(const std::string& first, const std::string& second) {
-    return "<card sides=\"2\">\n\t\t<side type=\"txt\">" + first +
-           "</side>\n\t\t<side type=\"txt\">" + second + "</side>\n\t\t</card>\n\t";
-}
-
-std::string document(const std::string& name, const std::string& cards) {
-    return kHead + name + "\">\n\t" + cards + kTail;
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class VyxconvTest : public ::testing::Test {
-protected:
-    void write(const std::string& name, const std::string& bytes) { writeFile(dir_ / name, bytes); }
-    std::string read(const std::string& name) { return readFile(dir_ / name); }
-    bool exists(const std::string& name) { return vyxtest::exists(dir_ / name); }
-
-    // Runs vyxconv in the test directory with `arguments`, split at blanks.
-    Outcome run(const std::string& arguments, const std::string& input = "") {
-        write(".stdin", input);
-        std::vector<std::string> command = {vyxconvPath()};
-        std::istringstream words(arguments);
-        for (std::string word; words >> word;) {
-            command.push_back(word);
-        }
-        const ProcessEnd end =
-            runProcess(command, {dir_ / ".stdin", dir_ / ".stdout", dir_ / ".stderr", dir_.path()});
-        Outcome outcome;
-        outcome.exitCode = end.exited ? end.exitCode : -1;
-        outcome.out = read(".stdout");
-        outcome.err = read(".stderr");
-        for (const char* name : {".stdin", ".stdout", ".stderr"}) {
-            std::filesystem::remove(pathOf(dir_ / name));
-        }
-        return outcome;
-    }
-
-    ScratchDirectory dir_;
-};
 
 TEST_F(VyxconvTest, ConvertsEachFileBesideItInEitherOrder) {
     write("words.txt", "Имя\r\nслово\tword\r\n");
@@ -122,7 +79,8 @@ TEST_F(VyxconvTest, GoesOnPastAFailingFileAndReportsEachFailure) {
     EXPECT_EQ(outcome.err,
               "vyxconv: missing.txt: The specified file was not found.\n"
               "vyxconv: Line 3 of \"notab.txt\" has no TAB between the word and its translation.\n"
-              "vyxconv: \"notes.doc\" is not a word list: its name must end in \".txt\"\n");
+              "vyxconv: \"notes.doc\" is not a word list: its name must end in \".txt\", \".csv\" "
+              "or \".tsv\"\n");
     EXPECT_EQ(read("good.vyx"), document("N", card("A", "B")));
     EXPECT_FALSE(exists("notab.vyx"));
     EXPECT_FALSE(exists("notes.vyx"));
@@ -192,7 +150,8 @@ TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
          "c1\\302\\23331m.txt: The specified file was not found."},
         {"raw\xFF.txt", "raw\\377.txt: The specified file was not found."},
 #endif
-        {"d\033.doc", "\"d\\033.doc\" is not a word list: its name must end in \".txt\""},
+        {"d\033.doc",
+         "\"d\\033.doc\" is not a word list: its name must end in \".txt\", \".csv\" or \".tsv\""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
@@ -212,6 +171,7 @@ TEST_F(VyxconvTest, ASecondWordListForTheSameCardFileIsRefused) {
     write("dup.TXT", "Second\r\nC\tD\r\n");
     write("bad.txt", "Bad\r\nno tab\r\n");
     write("bad.TXT", "Good\r\nE\tF\r\n");
+    write("dup.csv", "From CSV\r\nG,H\r\n");
     fs::create_directory(dir_ / "sub");
     const struct {
         const char* arguments;
@@ -229,6 +189,12 @@ TEST_F(VyxconvTest, ASecondWordListForTheSameCardFileIsRefused) {
          "vyxconv: \"sub/../dup.txt\" and \"dup.TXT\" have the same card file "
          "\"sub/../dup.vyx\"; \"sub/../dup.txt\" was not converted.\n",
          "dup.vyx", "Second"},
+        // A comma-separated list and a word list of the same name.
+        {"dup.csv dup.txt",
+         "vyxconv: note: \"dup.csv\" read as a comma-separated list\n"
+         "vyxconv: \"dup.txt\" and \"dup.csv\" have the same card file \"dup.vyx\"; \"dup.txt\" "
+         "was not converted.\n",
+         "dup.vyx", "From CSV"},
         // Nothing was written for the first, so the second is converted.
         {"bad.txt bad.TXT",
          "vyxconv: Line 2 of \"bad.txt\" has no TAB between the word and its translation.\n",
@@ -386,11 +352,24 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"words.txt --encoding", "vyxconv: option '--encoding' requires an argument\n"},
         {"--enc=latin-1 words.txt",
          "vyxconv: unknown encoding 'latin-1'; known encodings: utf-8, utf-16le, utf-16be, "
-         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5\n"},
+         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, mac-cyrillic\n"},
         {"-e utf-16 words.txt",
          "vyxconv: unknown encoding 'utf-16'; known encodings: utf-8, utf-16le, utf-16be, "
-         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5\n"},
+         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, mac-cyrillic\n"},
         {"- words.txt", "vyxconv: standard input (-) cannot be combined with other files\n"},
+        {"--v words.txt",
+         "vyxconv: option '--v' is ambiguous; possibilities: '--verbose' '--version'\n"},
+        {"--ver=1 words.txt",
+         "vyxconv: option '--ver' is ambiguous; possibilities: '--verbose' '--version'\n"},
+        {"--format=xml words.txt",
+         "vyxconv: invalid argument 'xml' for '--format'; valid arguments are 'auto' and "
+         "'plain'\n"},
+        {"--format= words.txt",
+         "vyxconv: invalid argument '' for '--format'; valid arguments are 'auto' and "
+         "'plain'\n"},
+        {"words.txt --format", "vyxconv: option '--format' requires an argument\n"},
+        {"words.txt --name", "vyxconv: option '--name' requires an argument\n"},
+        {"-v=1 words.txt", "vyxconv: invalid option -- '='\n"},
         {"-r --", "vyxconv: missing file operand\n"},
     };
     for (const auto& row : rows) {
@@ -437,13 +416,16 @@ TEST_F(VyxconvTest, HelpAndVersionGoToStandardOutput) {
         SCOPED_TRACE(arguments);
         Outcome help = run(arguments);
         EXPECT_EQ(help.exitCode, 0);
-        EXPECT_EQ(help.out.rfind("Usage: vyxconv [OPTION]... FILE.txt...\n", 0), 0u);
-        EXPECT_NE(help.out.find("  -e, --encoding=NAME "), std::string::npos);
+        EXPECT_EQ(help.out.rfind("Usage: vyxconv [OPTION]... FILE...\n", 0), 0u);
+        for (const char* option : {"  -e, --encoding=NAME ", "      --format=FORMAT ",
+                                   "      --name=TEXT ", "  -v, --verbose "}) {
+            EXPECT_NE(help.out.find(option), std::string::npos) << option;
+        }
         EXPECT_EQ(help.err, "");
     }
     EXPECT_FALSE(exists("words.vyx"));
 
-    for (const char* arguments : {"--version", "--vers", "--v"}) {
+    for (const char* arguments : {"--version", "--vers"}) {
         SCOPED_TRACE(arguments);
         Outcome version = run(arguments);
         EXPECT_EQ(version.exitCode, 0);
@@ -524,33 +506,46 @@ TEST_F(VyxconvTest, EveryExampleConverts) {
     }
 }
 
-// What converts but was probably not meant is pointed out on standard error, once per file.
+// What converts but was probably not meant is pointed out on standard error, once per file;
+// the plain format (--format=plain) says it as it always has.
 TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
     // The code page a list that is not UTF-8 is read in: windows-1251, or on Windows the
     // system's.
     const std::string ansi = vyx::platform::ansiCodePageName();
+    const std::string pasted = "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n";
     const struct {
         const char* arguments;
         std::string wordList;
         std::string err;
     } rows[] = {
-        {"m.txt", "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n",
+        {"m.txt", pasted,
+         "vyxconv: warning: \"m.txt\": line 3 is not UTF-8 and was read as " + ansi + "\n"},
+        {"m.txt",
+         "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\nмама\tmum\r\n\xEF\xE0\xEF\xE0\tdad\r\n",
+         "vyxconv: warning: \"m.txt\": 2 lines are not UTF-8 and were read as " + ansi +
+             ", the first line 3\n"},
+        {"--format=plain m.txt", pasted,
          "vyxconv: warning: \"m.txt\" is not valid UTF-8 at line 3 (byte 4); read as " + ansi +
              " (use --encoding to choose)\n"},
-        {"--encoding=windows-1251 m.txt", "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n", ""},
+        {"--encoding=windows-1251 m.txt", pasted, ""},
         {"b.txt", "N\r\nA\tB\r\nline without a TAB\r\nC\tD\r\n",
          "vyxconv: warning: line 3 of \"b.txt\" has no TAB; it runs on into the next card's "
          "word\n"},
+        // A blank line between cards is passed over; in the plain format it runs on too.
         {"b.txt", "N\nA\tB\nC\tD\nspaces  instead\nE\tF\n\nG\tH\n",
          "vyxconv: warning: line 4 of \"b.txt\" has no TAB; it runs on into the next card's "
+         "word\n"},
+        {"--format=plain b.txt", "N\nA\tB\nC\tD\nspaces  instead\nE\tF\n\nG\tH\n",
+         "vyxconv: warning: line 4 of \"b.txt\" has no TAB; it runs on into the next card's "
          "word (2 such lines)\n"},
-        {"mb.txt", "N\r\n\xD0\x9F\xCF\xF1\tdog\r\nno tab\r\nC\tD\r\n",
+        {"--format=plain mb.txt", "N\r\n\xD0\x9F\xCF\xF1\tdog\r\nno tab\r\nC\tD\r\n",
          "vyxconv: warning: \"mb.txt\" is not valid UTF-8 at line 2 (byte 3); read as " + ansi +
              " (use --encoding to choose)\n"
              "vyxconv: warning: line 3 of \"mb.txt\" has no TAB; it runs on into the next card's "
              "word\n"},
         // Not UTF-8 from its first line: the code page is what it was written in.
         {"cp.txt", "N\r\n\xCF\xF1\tdog\r\n", ""},
+        {"--format=plain cp.txt", "N\r\n\xCF\xF1\tdog\r\n", ""},
         {"clean.txt", "N\r\nA\tB\r\n", ""},
     };
     for (const auto& row : rows) {
@@ -569,8 +564,8 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
 // Every byte of each single-byte encoding, read with --encoding, as the system's iconv reads
 // it; bytes iconv leaves unassigned are left out.
 TEST_F(VyxconvTest, EncodingsReadAsIconvReadsThem) {
-    for (const char* name :
-         {"windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866", "iso-8859-5"}) {
+    for (const char* name : {"windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866",
+                             "iso-8859-5", "mac-cyrillic"}) {
         SCOPED_TRACE(name);
         iconv_t converter = iconv_open("UTF-8", name);
         ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));

@@ -33,16 +33,16 @@ TEST_P(EncodingNameTest, FindsItsEncoding) {
 using E = vyx::TextEncoding;
 INSTANTIATE_TEST_SUITE_P(
     NamesAndAliases, EncodingNameTest,
-    ::testing::Values(NameRow{"utf-8", E::Utf8}, NameRow{"UTF8", E::Utf8},
-                      NameRow{"utf_8", E::Utf8}, NameRow{"UTF-16LE", E::Utf16LittleEndian},
-                      NameRow{"utf16be", E::Utf16BigEndian},
-                      NameRow{"windows-1251", E::Windows1251}, NameRow{"CP1251", E::Windows1251},
-                      NameRow{"Windows1251", E::Windows1251}, NameRow{"cp1252", E::Windows1252},
-                      NameRow{"KOI8-R", E::Koi8R}, NameRow{"koi8r", E::Koi8R},
-                      NameRow{"koi8-u", E::Koi8U}, NameRow{"IBM866", E::Cp866},
-                      NameRow{"866", E::Cp866}, NameRow{"ISO-8859-5", E::Iso8859_5},
-                      NameRow{"iso8859-5", E::Iso8859_5}, NameRow{"ISO_8859-5", E::Iso8859_5},
-                      NameRow{"cyrillic", E::Iso8859_5}));
+    ::testing::Values(
+        NameRow{"utf-8", E::Utf8}, NameRow{"UTF8", E::Utf8}, NameRow{"utf_8", E::Utf8},
+        NameRow{"UTF-16LE", E::Utf16LittleEndian}, NameRow{"utf16be", E::Utf16BigEndian},
+        NameRow{"windows-1251", E::Windows1251}, NameRow{"CP1251", E::Windows1251},
+        NameRow{"Windows1251", E::Windows1251}, NameRow{"cp1252", E::Windows1252},
+        NameRow{"KOI8-R", E::Koi8R}, NameRow{"koi8r", E::Koi8R}, NameRow{"koi8-u", E::Koi8U},
+        NameRow{"IBM866", E::Cp866}, NameRow{"866", E::Cp866}, NameRow{"ISO-8859-5", E::Iso8859_5},
+        NameRow{"iso8859-5", E::Iso8859_5}, NameRow{"ISO_8859-5", E::Iso8859_5},
+        NameRow{"cyrillic", E::Iso8859_5}, NameRow{"mac-cyrillic", E::MacCyrillic},
+        NameRow{"x-mac-cyrillic", E::MacCyrillic}, NameRow{"MacCyrillic", E::MacCyrillic}));
 
 TEST(EncodingNames, UnknownAndEmptyNamesAreRefused) {
     for (const char* name : {"", "-", "auto", "utf-16", "latin1", "koi8", "windows-125", "cp86",
@@ -57,7 +57,7 @@ TEST(EncodingNames, EveryListedNameIsItsEncodingsCanonicalName) {
     const std::vector<std::string> names = vyx::encodingNames();
     EXPECT_EQ(names, (std::vector<std::string>{"utf-8", "utf-16le", "utf-16be", "windows-1251",
                                                "windows-1252", "koi8-r", "koi8-u", "cp866",
-                                               "iso-8859-5"}));
+                                               "iso-8859-5", "mac-cyrillic"}));
     for (const std::string& name : names) {
         vyx::TextEncoding found = E::Automatic;
         ASSERT_TRUE(vyx::encodingFromName(name, found)) << name;
@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(SingleByteCodePages, CodePageTableTest,
                                            TableRow{E::Koi8R, "KOI8-R"},
                                            TableRow{E::Koi8U, "KOI8-U"},
                                            TableRow{E::Cp866, "CP866"},
-                                           TableRow{E::Iso8859_5, "ISO-8859-5"}),
+                                           TableRow{E::Iso8859_5, "ISO-8859-5"},
+                                           TableRow{E::MacCyrillic, "MACCYRILLIC"}),
                          [](const ::testing::TestParamInfo<TableRow>& info) {
                              std::string name = vyx::encodingName(info.param.encoding);
                              for (char& c : name) {

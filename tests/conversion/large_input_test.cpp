@@ -159,7 +159,7 @@ TEST_P(LargeWordList, ConvertsInMemoryAndFromAFileAlike) {
 
     const ScratchDirectory dir;
     writeFile(dir / "w.txt", bytes);
-    const vyx::ConversionResult result = vyx::convertFile(dir / "w.txt", vyx::SideOrder::Normal);
+    const vyx::ConversionResult result = vyx::convertFile(dir / "w.txt", vyx::plainReading());
     ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_EQ(difference(readFile(dir / "w.vyx"), expected), "");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
@@ -261,7 +261,7 @@ TEST(LargeWordList, LastByteDecidesTheEncodingOfAll) {
 
     const ScratchDirectory dir;
     writeFile(dir / "w.txt", bytes);
-    const vyx::ConversionResult result = vyx::convertFile(dir / "w.txt", vyx::SideOrder::Normal);
+    const vyx::ConversionResult result = vyx::convertFile(dir / "w.txt", vyx::plainReading());
     ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_EQ(difference(readFile(dir / "w.vyx"), expected), "");
 }

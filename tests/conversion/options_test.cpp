@@ -211,7 +211,7 @@ TEST_P(Report, CountsLinesWithoutTabInMemoryAndFromAFile) {
 
     const ScratchDirectory dir;
     writeFile(dir / "w.txt", c.bytes);
-    const vyx::ConversionResult fromFile = vyx::convertFile(dir / "w.txt", vyx::SideOrder::Normal);
+    const vyx::ConversionResult fromFile = vyx::convertFile(dir / "w.txt", vyx::plainReading());
     ASSERT_TRUE(fromFile.status.ok()) << fromFile.status.message();
 
     for (const vyx::ConversionReport& report : {converted.result.report, fromFile.report}) {

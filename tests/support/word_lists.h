@@ -158,12 +158,17 @@ struct Converted {
     std::string document;
 };
 
+// Both read the plain format unless told otherwise: most tests hold the plain reading.
 inline Converted convert(std::string_view bytes, vyx::SideOrder order = vyx::SideOrder::Normal,
                          vyx::ProgressObserver* progress = nullptr,
-                         const std::string& displayName = "w.txt") {
+                         const std::string& displayName = "w.txt",
+                         vyx::ListFormat format = vyx::ListFormat::Plain) {
     const ExactBytes exact(bytes);
     Converted converted;
-    converted.result = vyx::convertBytes(exact.view(), order, converted.document, progress);
+    vyx::ConversionOptions options;
+    options.order = order;
+    options.format = format;
+    converted.result = vyx::convertBytes(exact.view(), options, converted.document, progress);
     converted.result.status.orPath(displayName);
     return converted;
 }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "vyx/options.h"
 
 namespace vyx {
 
@@ -21,6 +24,40 @@ struct CodePageFallback {
     std::string ansiCodePageName;
 };
 
+// How a list's lines were read (see ListFormat).
+enum class Dialect {
+    Plain,        // a name line (or none), then word TAB translation lines
+    Spreadsheet,  // TAB-separated cells, those holding a quote, TAB or line break in "…"
+    Anki,         // Anki's "Notes in Plain Text", its #key:value header obeyed
+    Comma,        // comma-separated, cells in "…" where they need it
+    Semicolon,    // semicolon-separated, likewise
+};
+
+// What a run noticed that the user should hear of: a warning where the cards may not be
+// what the list's author meant, a note where the list was read as something else than the
+// plain format. Structured, so that each program says it in its own words.
+struct Notice {
+    enum class Kind {
+        // Warnings.
+        NotUtf8,          // not UTF-8 from `line` on though it began as UTF-8: read in `encoding`
+        MixedEncodings,   // `count` lines, the first `line`, not UTF-8: each read in `encoding`
+        LinesWithoutTab,  // `count` card lines without a TAB, the first `line`, ran on into the
+                          // next card's word
+        // Notes.
+        EncodingGuessed,    // read in `encoding`, chosen by the text's letters
+        DialectRead,        // read as `dialect`
+        NameFromFile,       // no name line: the list is named `text` (its file's base name)
+        BlankLinesSkipped,  // `count` blank lines between cards, the first `line`, skipped
+    };
+    Kind kind = Kind::NotUtf8;
+    bool warning = false;
+    std::uint64_t line = 0;
+    std::uint64_t count = 0;
+    TextEncoding encoding = TextEncoding::Automatic;
+    Dialect dialect = Dialect::Plain;
+    std::string text;
+};
+
 // What a successful run did, the code page fallback among it.
 struct ConversionReport : CodePageFallback {
     std::uint64_t byteCount = 0;  // bytes of the word list, its mark included
@@ -30,6 +67,24 @@ struct ConversionReport : CodePageFallback {
     // the first one's line number (from 1, the name line being line 1).
     std::uint64_t linesWithoutTab = 0;
     std::uint64_t firstLineWithoutTab = 0;
+
+    // The encoding the text was read in (a mark's, the one chosen, or the one found), and
+    // whether its letters chose it (see Notice::Kind::EncodingGuessed).
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool encodingGuessed = false;
+    // A list of UTF-8 lines but for some: how many were read in `encoding`, the first one's
+    // line.
+    std::uint64_t codePageLines = 0;
+    std::uint64_t firstCodePageLine = 0;
+    Dialect dialect = Dialect::Plain;
+    // Blank lines between cards that were skipped: how many, the first one's line.
+    std::uint64_t blankLinesSkipped = 0;
+    std::uint64_t firstBlankLineSkipped = 0;
+    // Where a list has no name line: the name it was given (the file's base name, say).
+    bool nameFromFile = false;
+
+    // Everything above the user should hear of, warnings first, in the order to tell them.
+    std::vector<Notice> notices;
 };
 
 }  // namespace vyx

@@ -24,7 +24,7 @@ enum class ErrorKind {
     CannotWriteTemporary,       // path (the directory), system
     EmptyWordList,              // path
     InvalidUtf8,                // path, line, byte
-    MissingTab,                 // path, line
+    MissingTab,                 // path, line; `detail` "comma-separated" where the list looks so
     LineTooLong,                // path, line, limit (MiB)
     ChangedWhileReading,        // path
     EncodingUnavailable,        // encoding name in `detail`

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyx {
+
+// The text of a field that is HTML, as Anki exports it: tags removed, <br> and the boundaries
+// of blocks (p, div, li, tr, h1..h6) become line breaks, character references and the usual
+// named entities decoded, [sound:…] removed, blanks at either end trimmed.
+std::string htmlToText(std::string_view html);
+
+}  // namespace vyx
