@@ -10,7 +10,6 @@
 #include <string>
 
 #include "ErrorBox.h"
-#include "WindowTexts.h"
 #include "ui_Unit1.h"
 #include "vyx/conversion.h"
 
@@ -89,7 +88,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
     progressTimer_.setInterval(ProgressIntervalMs);
-    connect(&progressTimer_, &QTimer::timeout, this, &TForm1::showProgress);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { run_.poll(); });
 
     FormCreate();
 }
@@ -114,73 +113,50 @@ void TForm1::FileListBox1Click() {
 }
 
 void TForm1::Button1Click() {
-    if (run_.running()) {
-        return;
-    }
-    if (selectedSourcePath_.isEmpty()) {
-        vyxui::showErrorBox(this, QString::fromUtf8(vyxui::kNoFileSelected));
-        return;
-    }
-
-    const std::string path = selectedNativeSourcePath_.toStdString();
     const vyx::SideOrder order =
         ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
+    run_.start(selectedNativeSourcePath_.toStdString(), order);
+}
 
+void TForm1::setBarRange(int maximum) {
+    // Qt resets a bar whose value falls outside a new range; keep it within instead.
+    if (ui->ProgressBar1->value() > maximum) {
+        ui->ProgressBar1->setValue(maximum);
+    }
+    ui->ProgressBar1->setMaximum(maximum);
+}
+
+void TForm1::setBarPosition(int value) {
+    ui->ProgressBar1->setValue(value);
+}
+
+void TForm1::runStarted() {
     buttonHadFocus_ = ui->Button1->hasFocus();
     ui->Button1->setEnabled(false);
-    run_.start(path, order);
     progressTimer_.start();
 }
 
-void TForm1::showProgress() {
-    if (!run_.running()) {
-        return;
-    }
-    const vyxui::BackgroundRun::Snapshot shot = run_.snapshot();
-    if (shot.maximumKnown) {
-        if (shot.barMaximum != ui->ProgressBar1->maximum()) {
-            // Qt resets a bar whose value falls outside a new range; keep it within instead.
-            if (ui->ProgressBar1->value() > shot.barMaximum) {
-                ui->ProgressBar1->setValue(shot.barMaximum);
-            }
-            ui->ProgressBar1->setMaximum(shot.barMaximum);
-        }
-        if (shot.positionKnown) {
-            ui->ProgressBar1->setValue(shot.barValue);
-        }
-    }
-    if (shot.done) {
-        finishRun();
-    }
-}
-
-void TForm1::finishRun() {
+void TForm1::runEnded() {
     progressTimer_.stop();
-    const vyx::Status status = run_.finish();
-
-    if (status.ok()) {
-        ui->ProgressBar1->setValue(0);
-    }
     ui->Button1->setEnabled(true);
     if (buttonHadFocus_) {
         ui->Button1->setFocus();
     }
-    if (!status.ok() && !status.cancelled()) {
-        // The bar keeps the position the run had reached.
-        vyxui::showErrorBox(this, QString::fromStdString(status.message()));
-    }
+}
+
+void TForm1::showError(const std::string& text) {
+    vyxui::showErrorBox(this, QString::fromStdString(text));
+}
+
+void TForm1::done() {
     emit runFinished();
 }
 
 void TForm1::FormClose() {
     // A run still going is cancelled; it writes nothing, and the window closes once it has
     // stopped.
-    if (!run_.running()) {
-        return;
-    }
     progressTimer_.stop();
     run_.cancel();
-    run_.finish();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -6,8 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
 
-#include "BackgroundRun.h"
+#include "ConversionRun.h"
 
 namespace Ui {
 class TForm1;
@@ -15,7 +16,7 @@ class TForm1;
 
 // The main window: walk to a directory, pick a word list, choose the side order, press
 // "Создать" and the card file is written beside the word list.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private vyxui::RunView {
     Q_OBJECT
 
 public:
@@ -48,13 +49,18 @@ private:
     void Button1Click();
     void FormClose();
 
-    void showProgress();
-    void finishRun();
+    // What the run shows (vyxui::RunView).
+    void setBarRange(int maximum) override;
+    void setBarPosition(int value) override;
+    void runStarted() override;
+    void runEnded() override;
+    void showError(const std::string& text) override;
+    void done() override;
 
     std::unique_ptr<Ui::TForm1> ui;
     QString selectedSourcePath_;
     QByteArray selectedNativeSourcePath_;
-    vyxui::BackgroundRun run_;
+    vyxui::ConversionRun run_{*this};
     QTimer progressTimer_;
     bool buttonHadFocus_ = false;
 };

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "BackgroundRun.h"
+#include "ConversionRun.h"
+#include "DirectoryListBox.h"
+#include "FileListBox.h"
 
-class TForm1 {
+class TForm1 : private vyxui::RunView {
 public:
     // Registers the window classes; once per process, before the first window.
     static bool registerClasses(HINSTANCE instance);
@@ -34,22 +36,16 @@ public:
     const std::string& selectedSourcePath() const { return selectedSourcePath_; }
 
 private:
-    struct DirectoryEntry {
-        std::wstring path;
-        int depth = 0;
-        bool open = false;  // the root, the path down, and the current directory
-    };
-
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    HWND createPanel(HWND parent, int x, int y, int width, int height);
-    HWND createLabel(HWND parent, int x, int y, int width, int height, const wchar_t* text,
-                     HFONT font, UINT format, COLORREF background = CLR_INVALID);
+    RECT area(int x, int y, int width, int height) const;
     HWND createChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, HWND parent,
                      int x, int y, int width, int height, int id);
+    HWND createLabel(HWND parent, int x, int y, int width, int height, const wchar_t* text,
+                     HFONT font, UINT format, COLORREF background = CLR_INVALID);
     HFONT createFont(const wchar_t* face, int points, bool bold, BYTE charset = DEFAULT_CHARSET,
                      BYTE pitch = DEFAULT_PITCH);
     int scaled(int pixels) const;
@@ -60,21 +56,17 @@ private:
     void Button1Click();
     void FormClose();
 
-    // The directory list: shows `directory` and makes it the process's current directory.
-    bool openDirectory(const std::wstring& directory);
-    void fillDirectoryList();
-    void openDirectoryEntry(int index);
-    void fillFileList(const std::wstring& directory);
-    void drawDirectoryEntry(const DRAWITEMSTRUCT& item);
-
-    void showProgress();
-    void finishRun();
-    void showError(const std::string& message);
+    // What the run shows (vyxui::RunView).
+    void setBarRange(int maximum) override;
+    void setBarPosition(int value) override;
+    void runStarted() override;
+    void runEnded() override;
+    void showError(const std::string& text) override;
+    void done() override {}
 
     HINSTANCE instance_;
     int dpi_ = 96;
     std::vector<HFONT> fonts_;
-    HBRUSH formBrush_ = nullptr;
     HBITMAP logo_ = nullptr;
 
 public:
@@ -84,18 +76,14 @@ public:
     HWND Image1 = nullptr;
     HWND Label1 = nullptr, Label2 = nullptr, Label3 = nullptr, Label4 = nullptr, Label5 = nullptr,
          Label6 = nullptr, Label7 = nullptr, Label8 = nullptr, Label9 = nullptr, Label10 = nullptr;
-    HWND DirectoryListBox1 = nullptr;
-    HWND FileListBox1 = nullptr;
+    DirectoryListBox DirectoryListBox1;
+    FileListBox FileListBox1;
     HWND RadioButton1 = nullptr, RadioButton2 = nullptr;
     HWND Button1 = nullptr;
     HWND ProgressBar1 = nullptr;
 
 private:
-    std::wstring directory_;      // the directory list's current directory
-    std::wstring fileDirectory_;  // the file list's directory
-    std::vector<DirectoryEntry> directoryEntries_;
-    std::vector<std::wstring> fileNames_;
     std::string selectedSourcePath_;
-    vyxui::BackgroundRun run_;
+    vyxui::ConversionRun run_{*this};
     bool buttonHadFocus_ = false;
 };

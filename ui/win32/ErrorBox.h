@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace vyxui {
+
+// Shows a failure the way the program shows every failure: a modal box owned by `owner`
+// with the error icon, one OK button, the application title as its caption and `message`
+// (UTF-8) as its text, with "." appended by the usual rule. Returns when the user has closed
+// it.
+void showErrorBox(HWND owner, const std::string& message);
+
+}  // namespace vyxui
