@@ -7,7 +7,12 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "ConversionRun.h"
 
@@ -81,9 +86,24 @@ protected:
     fs::path directory_;
 };
 
-std::string replaced(std::string text, const std::string& dir) {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) {
-        text.replace(at, 5, dir);
+// The ANSI code page's name, as the run reports it.
+std::string codePageName() {
+#ifdef _WIN32
+    return "windows-" + std::to_string(GetACP());
+#else
+    return "windows-1251";
+#endif
+}
+
+// `text` with "{dir}" for the lists' folder (with its separator) and "{codepage}" for the
+// ANSI code page's name.
+std::string replaced(std::string text, const fs::path& directory) {
+    const std::pair<std::string, std::string> fields[] = {{"{dir}", (directory / "").u8string()},
+                                                          {"{codepage}", codePageName()}};
+    for (const auto& [field, value] : fields) {
+        for (std::size_t at; (at = text.find(field)) != std::string::npos;) {
+            text.replace(at, field.size(), value);
+        }
     }
     return text;
 }
@@ -113,8 +133,12 @@ TEST_P(ConversionRunTest, ShowsTheOutcome) {
         EXPECT_LE(view.positions[i], view.range) << i;
     }
     EXPECT_EQ(view.positions.back() == 0, c.barBackToEmpty);
-    EXPECT_EQ(view.error, replaced(c.error, directory_.u8string()));
-    EXPECT_EQ(view.warnings, c.warnings);
+    EXPECT_EQ(view.error, replaced(c.error, directory_));
+    std::vector<std::string> warnings;
+    for (const std::string& line : c.warnings) {
+        warnings.push_back(replaced(line, directory_));
+    }
+    EXPECT_EQ(view.warnings, warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {kNoTabAtTheEnd},
                 {"ended", "error", "done"},
                 false,
-                "Line 3 of \"{dir}/broken.txt\" has no TAB between the word and its translation.",
+                "Line 3 of \"{dir}broken.txt\" has no TAB between the word and its translation.",
                 {}},
         RunCase{"LinesRunOn",
                 {kNoTabInside},
@@ -145,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ended", "warnings", "done"},
                 true,
                 "",
-                {"Строка 3 не в UTF-8 (байт 1), и весь список прочитан как windows-1251."}},
+                {"Строка 3 не в UTF-8 (байт 1), и весь список прочитан как {codepage}."}},
         RunCase{"CodePageThroughout", {kCodePage}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralGood", {kGood, kCodePage, kGood}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralWithWarnings",
@@ -155,12 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {"once.txt: В строке 2 нет TAB: слово продолжается на следующей строке.",
                  "mixed.txt: Строка 3 не в UTF-8 (байт 1), и весь список прочитан как "
-                 "windows-1251."}},
+                 "{codepage}."}},
         RunCase{"SeveralFailingAndWarning",
                 {kNoTabAtTheEnd, kGood, kNoTabOnce},
                 {"ended", "error", "done"},
                 false,
-                "Line 3 of \"{dir}/broken.txt\" has no TAB between the word and its "
+                "Line 3 of \"{dir}broken.txt\" has no TAB between the word and its "
                 "translation.\n\nonce.txt: В строке 2 нет TAB: слово продолжается на следующей "
                 "строке.",
                 {}}),

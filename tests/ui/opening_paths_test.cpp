@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,27 @@ TEST(Argument, WordListNamesEndInTxtInAnyCase) {
     for (const char* name : {".txt", "a.txt.bak", "atxt", "a.vyx", ""}) {
         EXPECT_FALSE(vyxui::isWordListName(name)) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Drop, FoldersAreComparedAsTheSystemDoes) {
+    const GivenPath upper{PathKind::WordList, "C:\\Words", "a.txt"};
+    const GivenPath lower{PathKind::WordList, "c:\\words", "b.txt"};
+    EXPECT_FALSE(vyxui::openingForDrop({upper, lower}).accepted);
+    const vyxui::Opening opening =
+        vyxui::openingForDrop({upper, lower}, [](const std::string& a, const std::string& b) {
+            return a.size() == b.size() &&
+                   std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                       return std::tolower(static_cast<unsigned char>(x)) ==
+                              std::tolower(static_cast<unsigned char>(y));
+                   });
+        });
+    EXPECT_TRUE(opening.accepted);
+    EXPECT_EQ(opening.folder, "C:\\Words");
+    EXPECT_EQ(opening.chosen, (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 }  // namespace

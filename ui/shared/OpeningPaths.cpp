@@ -33,7 +33,7 @@ Opening openingForArgument(const GivenPath& path) {
     return opening;
 }
 
-Opening openingForDrop(const std::vector<GivenPath>& paths) {
+Opening openingForDrop(const std::vector<GivenPath>& paths, SameFolder sameFolder) {
     Opening opening;
     if (paths.size() == 1 && paths.front().kind == PathKind::Folder) {
         opening.accepted = true;
@@ -42,10 +42,14 @@ Opening openingForDrop(const std::vector<GivenPath>& paths) {
     }
     for (const GivenPath& path : paths) {
         if (path.kind != PathKind::WordList ||
-            (!opening.chosen.empty() && path.folder != opening.folder)) {
+            (!opening.chosen.empty() &&
+             !(sameFolder != nullptr ? sameFolder(path.folder, opening.folder)
+                                     : path.folder == opening.folder))) {
             return {};
         }
-        opening.folder = path.folder;
+        if (opening.chosen.empty()) {
+            opening.folder = path.folder;
+        }
         opening.chosen.push_back(path.name);
     }
     opening.accepted = !opening.chosen.empty();

@@ -32,8 +32,12 @@ bool isWordListName(const std::string& name);
 // box and starts as it would without it).
 Opening openingForArgument(const GivenPath& path);
 
+// Whether two full paths name the same folder: the same bytes on Linux; Windows ignores the
+// letter case.
+using SameFolder = bool (*)(const std::string& a, const std::string& b);
+
 // A drop: one folder, or word lists all from one folder (chosen together). Anything else
 // is refused, and the pointer shows that it cannot be dropped.
-Opening openingForDrop(const std::vector<GivenPath>& paths);
+Opening openingForDrop(const std::vector<GivenPath>& paths, SameFolder sameFolder = nullptr);
 
 }  // namespace vyxui

@@ -10,8 +10,9 @@
 #include "vyx/messages.h"
 #include "vyx/wide_text.h"
 
-void DirectoryListBox::create(HINSTANCE instance, HWND parent, const RECT& area, int id, HFONT font,
-                              int dpi) {
+void DirectoryListBox::create(HINSTANCE instance, HWND parent, HWND form, const RECT& area, int id,
+                              HFONT font, int dpi) {
+    form_ = form;
     dpi_ = dpi;
     list_ = CreateWindowExW(
         0, WC_LISTBOXW, L"",
@@ -32,8 +33,21 @@ void DirectoryListBox::showCurrentDirectory() {
     fill();
 }
 
-void DirectoryListBox::fill() {
+void DirectoryListBox::fill(bool keepHighlight) {
     using vyxui::withSeparator;
+    const int caret = static_cast<int>(SendMessageW(list_, LB_GETCURSEL, 0, 0));
+    const std::wstring highlighted =
+        keepHighlight && caret >= 0 && static_cast<std::size_t>(caret) < entries_.size()
+            ? entries_[static_cast<std::size_t>(caret)].path
+            : std::wstring();
+    const LRESULT top = SendMessageW(list_, LB_GETTOPINDEX, 0, 0);
+    if (watched_ != directory_) {
+        // Directories made, removed or renamed.
+        watched_ = directory_;
+        watcher_.start(
+            directory_, FILE_NOTIFY_CHANGE_DIR_NAME, [](const std::wstring&) { return true; },
+            [] {}, form_, kFoldersChanged);
+    }
     entries_.clear();
     const std::size_t root = vyxui::rootLength(directory_);
     entries_.push_back({directory_.substr(0, root), 0, true});
@@ -49,7 +63,7 @@ void DirectoryListBox::fill() {
         }
         start = end + 1;
     }
-    const int current = static_cast<int>(entries_.size()) - 1;
+    int current = static_cast<int>(entries_.size()) - 1;
 
     std::vector<std::wstring> subdirectories;
     WIN32_FIND_DATAW found;
@@ -67,9 +81,12 @@ void DirectoryListBox::fill() {
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    std::sort(subdirectories.begin(), subdirectories.end(), vyxui::lessByName);
+    vyxui::sortByName(subdirectories);
     for (const std::wstring& name : subdirectories) {
         entries_.push_back({withSeparator(directory_) + name, depth, false});
+        if (entries_.back().path == highlighted) {
+            current = static_cast<int>(entries_.size()) - 1;
+        }
     }
 
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
@@ -80,6 +97,9 @@ void DirectoryListBox::fill() {
         SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
     SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    if (keepHighlight) {
+        SendMessageW(list_, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    }
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
 }
@@ -96,21 +116,22 @@ bool DirectoryListBox::openDirectory(const std::wstring& directory) {
     return true;
 }
 
-bool DirectoryListBox::openCaretEntry() {
+DirectoryListBox::Opened DirectoryListBox::openCaretEntry() {
     const int index = static_cast<int>(SendMessageW(list_, LB_GETCARETINDEX, 0, 0));
     if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) {
-        return false;
+        return Opened::Nothing;
     }
     const std::wstring path = entries_[static_cast<std::size_t>(index)].path;
     if (path == directory_) {
-        return false;
+        fill();
+        return Opened::Refreshed;
     }
     if (!openDirectory(path)) {
         // A directory that is gone: show the list as it is now.
         fill();
-        return false;
+        return Opened::Nothing;
     }
-    return true;
+    return Opened::Changed;
 }
 
 void DirectoryListBox::draw(const DRAWITEMSTRUCT& item) const {

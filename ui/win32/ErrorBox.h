@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace vyxui {
 
@@ -15,5 +16,9 @@ namespace vyxui {
 // (UTF-8) as its text, with "." appended by the usual rule. Returns when the user has closed
 // it.
 void showErrorBox(HWND owner, const std::string& message);
+
+// Shows what a run that went through wants the user to know: as the error box, with the
+// warning icon and one line each.
+void showWarningBox(HWND owner, const std::vector<std::string>& lines);
 
 }  // namespace vyxui

@@ -2,8 +2,10 @@
 #include "Label.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FormStyle.h"
@@ -22,8 +24,13 @@ struct LabelStyle {
     HWND clicks = nullptr;  // a control that a click on the label presses
 };
 
-// The labels' styles live as long as the program.
+// The labels' styles, and the smaller fonts made to fit them in, live as long as the program.
 std::vector<std::unique_ptr<LabelStyle>> labelStyles;
+
+struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+std::vector<std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>> labelFonts;
 
 LabelStyle* styleOf(HWND label) {
     return reinterpret_cast<LabelStyle*>(GetWindowLongPtrW(label, GWLP_USERDATA));
@@ -108,15 +115,29 @@ HWND createLabel(HINSTANCE instance, HWND parent, const RECT& area, const wchar_
     // Screen readers and window tools read the text from the window's font, too.
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if ((format & DT_SINGLELINE) != 0) {
-        // A label on one line sizes itself to its text.
+        // A label on one line sizes itself to its text, but not past its designed box: where
+        // the font that stands in for the designed one runs wider, the text gets a smaller
+        // size.
+        const int width = area.right - area.left;
         const HDC dc = GetDC(label);
-        const HGDIOBJ previous = SelectObject(dc, font);
+        LOGFONTW smaller{};
+        GetObjectW(font, sizeof smaller, &smaller);
         SIZE extent{};
-        GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
-        SelectObject(dc, previous);
+        for (;;) {
+            const HGDIOBJ previous = SelectObject(dc, style.font);
+            GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+            SelectObject(dc, previous);
+            if (extent.cx <= width || std::abs(smaller.lfHeight) <= 6) {
+                break;
+            }
+            smaller.lfHeight += smaller.lfHeight < 0 ? 1 : -1;
+            style.font = CreateFontIndirectW(&smaller);
+            labelFonts.emplace_back(style.font);
+        }
         ReleaseDC(label, dc);
-        SetWindowPos(label, nullptr, 0, 0, extent.cx, std::max<LONG>(extent.cy, height),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(style.font), FALSE);
+        SetWindowPos(label, nullptr, 0, 0, std::min<LONG>(extent.cx, width),
+                     std::max<LONG>(extent.cy, height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return label;
 }

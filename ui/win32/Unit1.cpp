@@ -8,8 +8,13 @@
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
+#include "RadioButton.h"
 #include "WindowTexts.h"
+#include "WindowsPaths.h"
+#include "vyx/messages.h"
 #include "vyx/wide_text.h"
+
+#include <shellapi.h>
 
 namespace {
 
@@ -117,8 +122,11 @@ bool TForm1::create(int showCommand) {
     }
     createControls();
     FormCreate();
+    DragAcceptFiles(Form1, TRUE);
+    RegisterDragDrop(Form1, &dropTarget_);
     ShowWindow(Form1, showCommand);
     UpdateWindow(Form1);
+    SetFocus(DirectoryListBox1.handle());
     return true;
 }
 
@@ -140,17 +148,17 @@ void TForm1::createControls() {
                          DT_LEFT | DT_WORDBREAK);
 
     Panel2 = vyxui::createPanel(instance_, Form1, area(8, 64, 425, 241));
-    DirectoryListBox1.create(instance_, Panel2, area(16, 17, 393, 209), kDirectoryListBox1,
+    DirectoryListBox1.create(instance_, Panel2, Form1, area(16, 17, 393, 209), kDirectoryListBox1,
                              formFont, dpi_);
 
     Panel3 = vyxui::createPanel(instance_, Form1, area(8, 312, 425, 233));
-    FileListBox1.create(instance_, Panel3, area(16, 10, 185, 207), kFileListBox1, formFont,
+    FileListBox1.create(instance_, Panel3, Form1, area(16, 10, 185, 207), kFileListBox1, formFont,
                         scaled(13));
     Label2 = createLabel(
         Panel3, 207, 8, 210, 57, L"Исходный файл должен иметь расширение .txt и следующий формат: ",
         headingFont, DT_CENTER | DT_WORDBREAK | DT_RTLREADING, vyxui::kHeadingColour);
     vyxui::centreLabelVertically(Label2);
-    const UINT oneLine = DT_LEFT | DT_SINGLELINE | DT_NOCLIP;
+    const UINT oneLine = DT_LEFT | DT_SINGLELINE;
     Label7 = createLabel(Panel3, 224, 71, 142, 13, L"ИМЯ КАРТОТЕКИ<ENTER>", formFont, oneLine);
     Label1 = createLabel(Panel3, 224, 90, 173, 13, L"СЛОВО<TAB>ПЕРЕВОД<ENTER>", formFont, oneLine);
     Label4 = createLabel(Panel3, 224, 109, 173, 13, L"СЛОВО<TAB>ПЕРЕВОД<ENTER>", formFont, oneLine);
@@ -168,8 +176,10 @@ void TForm1::createControls() {
                     Panel3, 224, 192, 21, 17, kRadioButton1);
     RadioButton2 = createChild(WC_BUTTONW, L"", WS_VISIBLE | BS_AUTORADIOBUTTON, Panel3, 315, 192,
                                22, 17, kRadioButton2);
-    SendMessageW(RadioButton1, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont), FALSE);
-    SendMessageW(RadioButton2, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont), FALSE);
+    for (const HWND button : {RadioButton1, RadioButton2}) {
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont), FALSE);
+        vyxui::showFocusMark(button);
+    }
     Panel5 = vyxui::createPanel(instance_, Panel3, area(207, 166, 202, 50));
     SetWindowLongPtrW(Panel5, GWL_STYLE, GetWindowLongPtrW(Panel5, GWL_STYLE) | WS_GROUP);
     Label8 = createLabel(Panel5, 44, 7, 105, 13, L"ПОРЯДОК СЛОВ:", boldFont, oneLine);
@@ -215,16 +225,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (id == kFileListBox1 && code == LBN_SELCHANGE) {
                 FileListBox1Click();
             } else if (id == kDirectoryListBox1 && code == LBN_DBLCLK) {
-                if (DirectoryListBox1.openCaretEntry()) {
-                    DirectoryListBox1Change();
-                }
+                openDirectoryEntry();
             } else if (id == IDOK) {
                 // Enter: opens the directory list's entry, or presses the focused button.
                 const HWND focus = GetFocus();
                 if (focus == DirectoryListBox1.handle()) {
-                    if (DirectoryListBox1.openCaretEntry()) {
-                        DirectoryListBox1Change();
-                    }
+                    openDirectoryEntry();
                 } else if (focus == Button1 && IsWindowEnabled(Button1)) {
                     Button1Click();
                 }
@@ -249,11 +255,43 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 run_.poll();
             }
             return 0;
+        case FileListBox::kFolderRead:
+            FileListBox1.folderRead();
+            return 0;
+        case FileListBox::kNextBatch:
+            FileListBox1.applySome();
+            return 0;
+        case DirectoryListBox::kFoldersChanged:
+            DirectoryListBox1.foldersChanged();
+            return 0;
+        case WM_DROPFILES: {
+            // Files dropped by a program that does not drag through OLE.
+            const auto drop = reinterpret_cast<HDROP>(wParam);
+            const DropTarget::Paths paths = DropTarget::pathsOf(drop);
+            DragFinish(drop);
+            open(openingFor(paths));
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(Form1, focus)) {
+                    focusBeforeDeactivation_ = focus;
+                }
+            } else if (HIWORD(wParam) == 0) {  // not minimized
+                const HWND focus = focusBeforeDeactivation_;
+                SetFocus(focus != nullptr && IsWindowEnabled(focus) && IsWindowVisible(focus)
+                             ? focus
+                             : DirectoryListBox1.handle());
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             FormClose();
             DestroyWindow(Form1);
             return 0;
         case WM_DESTROY:
+            RevokeDragDrop(Form1);
             Form1 = nullptr;
             PostQuitMessage(0);
             return 0;
@@ -279,14 +317,65 @@ void TForm1::DirectoryListBox1Change() {
 }
 
 void TForm1::FileListBox1Click() {
-    selectedSourcePath_ = vyx::narrow(FileListBox1.fileName());
+    selectedSourcePaths_.clear();
+    for (const std::wstring& path : FileListBox1.fileNames()) {
+        selectedSourcePaths_.push_back(vyx::narrow(path));
+    }
 }
 
 void TForm1::Button1Click() {
     const vyx::SideOrder order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
                                      ? vyx::SideOrder::Normal
                                      : vyx::SideOrder::Reverse;
-    run_.start(selectedSourcePath_, order);
+    run_.start(selectedSourcePaths_, order);
+}
+
+void TForm1::openDirectoryEntry() {
+    switch (DirectoryListBox1.openCaretEntry()) {
+        case DirectoryListBox::Opened::Changed:
+            DirectoryListBox1Change();
+            break;
+        case DirectoryListBox::Opened::Refreshed:
+            FileListBox1.refresh();
+            break;
+        case DirectoryListBox::Opened::Nothing:
+            break;
+    }
+}
+
+// --- Paths from outside ----------------------------------------------------------------------
+
+void TForm1::openArgument(const std::wstring& path) {
+    unsigned long code = 0;
+    const vyxui::Opening opening = vyxui::openingForArgument(vyxui::givenPath(path, &code));
+    if (!opening.accepted) {
+        showError(vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
+                                          vyx::systemErrorText(static_cast<int>(code)))
+                      .setPath(vyx::narrow(path))
+                      .message());
+        return;
+    }
+    open(opening);
+}
+
+vyxui::Opening TForm1::openingFor(const DropTarget::Paths& paths) {
+    std::vector<vyxui::GivenPath> given;
+    for (const std::wstring& path : paths) {
+        given.push_back(vyxui::givenPath(path));
+    }
+    return vyxui::openingForDrop(given, vyxui::sameFolder);
+}
+
+void TForm1::open(const vyxui::Opening& opening) {
+    if (!opening.accepted || !DirectoryListBox1.openDirectory(vyx::widen(opening.folder))) {
+        return;
+    }
+    DirectoryListBox1Change();
+    if (!opening.chosen.empty()) {
+        FileListBox1.choose(opening.chosen);
+        SetFocus(FileListBox1.handle());
+        FileListBox1Click();
+    }
 }
 
 void TForm1::FormClose() {
@@ -324,4 +413,8 @@ void TForm1::runEnded() {
 
 void TForm1::showError(const std::string& text) {
     vyxui::showErrorBox(Form1, text);
+}
+
+void TForm1::showWarnings(const std::vector<std::string>& lines) {
+    vyxui::showWarningBox(Form1, lines);
 }

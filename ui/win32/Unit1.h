@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The main window on Windows, in plain Win32 and common controls: walk to a directory, pick a
-// word list, choose the side order, press "Создать" and the card file is written beside the
-// word list.
+// The main window on Windows, in plain Win32 and common controls: walk to a directory, pick
+// word lists, choose the side order, press "Создать" and each card file is written beside its
+// word list. A folder or word lists dropped on the window, or named on the command line, open
+// as if picked.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -15,7 +16,9 @@
 
 #include "ConversionRun.h"
 #include "DirectoryListBox.h"
+#include "DropTarget.h"
 #include "FileListBox.h"
+#include "OpeningPaths.h"
 
 class TForm1 : private vyxui::RunView {
 public:
@@ -27,13 +30,19 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Creates the window and its controls (FormCreate runs as part of it) and shows it.
+    // Creates the window and its controls (FormCreate runs as part of it) and shows it, the
+    // directory list with the keyboard focus. Drops need OLE started on this thread.
     bool create(int showCommand);
     HWND handle() const { return Form1; }
 
-    // The full path (UTF-8) of the word list last selected in the file list; empty until the
-    // user selects one.
-    const std::string& selectedSourcePath() const { return selectedSourcePath_; }
+    // The command line's path, in any form Windows knows: a folder opens in both lists; a
+    // word list opens its folder and is chosen; a path that is not there is named in the
+    // error box, and the window stays as it started.
+    void openArgument(const std::wstring& path);
+
+    // The full paths (UTF-8) of the word lists last chosen in the file list, in its order;
+    // empty until the user chooses one.
+    const std::vector<std::string>& selectedSourcePaths() const { return selectedSourcePaths_; }
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -55,6 +64,7 @@ private:
     void FileListBox1Click();
     void Button1Click();
     void FormClose();
+    void openDirectoryEntry();
 
     // What the run shows (vyxui::RunView).
     void setBarRange(int maximum) override;
@@ -62,7 +72,12 @@ private:
     void runStarted() override;
     void runEnded() override;
     void showError(const std::string& text) override;
+    void showWarnings(const std::vector<std::string>& lines) override;
     void done() override {}
+
+    // What dropped paths would open.
+    static vyxui::Opening openingFor(const DropTarget::Paths& paths);
+    void open(const vyxui::Opening& opening);
 
     HINSTANCE instance_;
     int dpi_ = 96;
@@ -83,7 +98,13 @@ public:
     HWND ProgressBar1 = nullptr;
 
 private:
-    std::string selectedSourcePath_;
+    std::vector<std::string> selectedSourcePaths_;
     vyxui::ConversionRun run_{*this};
     bool buttonHadFocus_ = false;
+    // The control that had the keyboard focus when the window was last deactivated (by
+    // another window or a message box); it gets it back when the window is active again.
+    HWND focusBeforeDeactivation_ = nullptr;
+    DropTarget dropTarget_{
+        [](const DropTarget::Paths& paths) { return openingFor(paths).accepted; },
+        [this](const DropTarget::Paths& paths) { open(openingFor(paths)); }};
 };
