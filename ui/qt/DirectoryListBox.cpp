@@ -80,7 +80,10 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
             if (isDirectory) {
                 return true;
             }
-            if (name[0] == '.') {
+            // Hidden entries are not listed; a word list is not looked at (a link to a
+            // directory would hardly be named so), which spares a look at each of thousands
+            // of word lists copied in.
+            if (name[0] == '.' || vyxui::isWordListName(name)) {
                 return false;
             }
             const QByteArray path = vyxui::joinNative(directory_, name);

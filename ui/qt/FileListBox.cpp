@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <limits>
 
 #include "FileListModel.h"
 #include "FolderWatcher.h"
@@ -20,7 +21,7 @@ constexpr int ItemHeight = 13;
 // A burst of changes (a program saving a file in steps) is read once.
 constexpr int ChangeDelayMs = 50;
 // How long one batch of a change may hold up the window, and the rows it takes at a time.
-constexpr qint64 BatchMs = 15;
+constexpr qint64 BatchMs = 10;
 constexpr std::size_t RowsPerStep = 256;
 
 // Gives every entry the list's fixed item height.
@@ -66,7 +67,7 @@ FileListBox::FileListBox(QWidget* parent)
     connect(watcher_, &FolderWatcher::changed, &changeDelay_, qOverload<>(&QTimer::start));
     nextBatch_.setSingleShot(true);
     nextBatch_.setInterval(0);
-    connect(&nextBatch_, &QTimer::timeout, this, &FileListBox::applySome);
+    connect(&nextBatch_, &QTimer::timeout, this, [this] { applySome(BatchMs); });
     applyNativePath(directory_);
 }
 
@@ -131,6 +132,9 @@ void FileListBox::refresh() {
     ++generation_;
     changeDelay_.stop();
     bringIn(wordLists(directory_));
+    // Asked for: shown whole at once, as a directory opened is.
+    nextBatch_.stop();
+    applySome(std::numeric_limits<qint64>::max());
 }
 
 void FileListBox::choose(const std::vector<std::string>& names) {
@@ -205,10 +209,10 @@ void FileListBox::scanned(std::uint64_t generation, std::vector<std::string> nam
 void FileListBox::bringIn(std::vector<std::string> names) {
     wanted_ = std::move(names);
     edits_.reset(vyxui::folderEdits(model_->names(), wanted_));
-    applySome();
+    nextBatch_.start();  // finding the edits in a big folder is a batch's worth already
 }
 
-void FileListBox::applySome() {
+void FileListBox::applySome(qint64 budgetMs) {
     QElapsedTimer clock;
     clock.start();
     // The entry at the top stays at the top, unless the list was scrolled to its start.
@@ -220,7 +224,7 @@ void FileListBox::applySome() {
         const vyxui::FolderEdit step = edits_.take(RowsPerStep);
         model_->apply(step, wanted_);
         top = vyxui::rowAfter(step, top);
-        if (clock.elapsed() >= BatchMs) {
+        if (clock.elapsed() >= budgetMs) {
             break;
         }
     }

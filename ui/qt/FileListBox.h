@@ -76,7 +76,9 @@ private:
     void startScan();
     void scanned(std::uint64_t generation, std::vector<std::string> names);
     void bringIn(std::vector<std::string> names);
-    void applySome();
+    // Applies the edits waiting, for at most `budgetMs` (the rest after the window has had
+    // its turn).
+    void applySome(qint64 budgetMs);
 
     QByteArray directory_;
     FileListModel* model_;

@@ -106,9 +106,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             &TForm1::DirectoryListBox1Change);
     connect(ui->DirectoryListBox1, &DirectoryListBox::refreshed, ui->FileListBox1,
             &FileListBox::refresh);
-    setAcceptDrops(true);
     connect(ui->FileListBox1, &FileListBox::fileClicked, this, &TForm1::FileListBox1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    // A folder, or word lists, dropped from a file manager open as if picked.
+    setAcceptDrops(true);
 
     progressTimer_.setInterval(ProgressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { run_.poll(); });

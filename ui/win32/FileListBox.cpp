@@ -12,14 +12,17 @@
 
 namespace {
 
-// How long one batch of a change may hold up the window, and the rows it takes at a time.
-constexpr auto kBatch = std::chrono::milliseconds(15);
+// The rows a batch takes at a time.
 constexpr std::size_t kRowsPerStep = 64;
 
+// The list box's own window procedure, which the file list's hands every message on to.
+WNDPROC listBoxProcedure = nullptr;
+
 // Ctrl+A chooses every entry, as in other lists of files; the form hears of it as of any
-// change of the choice.
-LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR) {
+// change of the choice. (A window procedure set in place of the list box's own: the common
+// controls' SetWindowSubclass costs Wine a quarter of a millisecond a message, seconds for a
+// folder of thousands of word lists.)
+LRESULT CALLBACK fileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
         const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
         if (count > 0) {
@@ -29,7 +32,7 @@ LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     }
-    return DefSubclassProc(list, message, wParam, lParam);
+    return CallWindowProcW(listBoxProcedure, list, message, wParam, lParam);
 }
 
 }  // namespace
@@ -45,7 +48,8 @@ void FileListBox::create(HINSTANCE instance, HWND parent, HWND form, const RECT&
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(list_, LB_SETITEMHEIGHT, 0, itemHeight);
-    SetWindowSubclass(list_, listProcedure, 0, 0);
+    listBoxProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fileListProcedure)));
 }
 
 void FileListBox::applyFilePath(const std::wstring& directory) {
@@ -83,6 +87,8 @@ void FileListBox::applyFilePath(const std::wstring& directory) {
 
 void FileListBox::refresh() {
     bringIn(vyxui::wordLists(directory_));
+    // Asked for: shown whole at once, as a directory opened is.
+    applySome(std::chrono::hours(1));
 }
 
 void FileListBox::folderRead() {
@@ -101,10 +107,10 @@ void FileListBox::folderRead() {
 void FileListBox::bringIn(std::vector<std::string> names) {
     wanted_ = std::move(names);
     edits_.reset(vyxui::folderEdits(names_, wanted_));
-    applySome();
+    PostMessageW(form_, kNextBatch, 0, 0);  // finding the edits is a batch's worth already
 }
 
-void FileListBox::applySome() {
+void FileListBox::applySome(std::chrono::steady_clock::duration budget) {
     const auto start = std::chrono::steady_clock::now();
     // The entry at the top stays at the top, unless the list was scrolled to its start.
     const auto top = static_cast<std::size_t>(SendMessageW(list_, LB_GETTOPINDEX, 0, 0));
@@ -127,7 +133,7 @@ void FileListBox::applySome() {
             names_.erase(at, at + static_cast<std::ptrdiff_t>(step.count));
         }
         newTop = vyxui::rowAfter(step, newTop);
-        if (std::chrono::steady_clock::now() - start >= kBatch) {
+        if (std::chrono::steady_clock::now() - start >= budget) {
             break;
         }
     }

@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -52,10 +53,16 @@ public:
 
     // kFolderRead and kNextBatch.
     void folderRead();
-    void applySome();
+    void nextBatch() { applySome(kBatch); }
 
 private:
+    // How long one batch of a change may hold up the window.
+    static constexpr std::chrono::milliseconds kBatch{10};
+
     void bringIn(std::vector<std::string> names);
+    // Applies the edits waiting, for at most `budget` (the rest after the window has had its
+    // turn).
+    void applySome(std::chrono::steady_clock::duration budget);
 
     HWND list_ = nullptr;
     HWND form_ = nullptr;

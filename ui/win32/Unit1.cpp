@@ -259,7 +259,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             FileListBox1.folderRead();
             return 0;
         case FileListBox::kNextBatch:
-            FileListBox1.applySome();
+            FileListBox1.nextBatch();
             return 0;
         case DirectoryListBox::kFoldersChanged:
             DirectoryListBox1.foldersChanged();
