@@ -38,13 +38,16 @@ trap 'kill "${writer:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Listing: ls, and the window from its start until the list is filled and drawn.
+# Listing: ls, and the window from its start until the list is filled and drawn (and, for the
+# part that is the window's own, in an empty folder).
 ls_ms=$(for ((i = 0; i < reps; i++)); do
     start=$(now_ms)
     ls "$folder" >/dev/null
     echo $(($(now_ms) - start))
 done | median)
 list_ms=$(for ((i = 0; i < reps; i++)); do "$tool" list "$folder" | cut -d' ' -f1; done | median)
+mkdir -p "$data/empty"
+empty_ms=$(for ((i = 0; i < reps; i++)); do "$tool" list "$data/empty" | cut -d' ' -f1; done | median)
 
 # A change: a copy of the folder each run, as the change alters it.
 change_ms=()
@@ -92,6 +95,7 @@ Folder of $count word lists, $(nproc) CPUs, medians of $reps runs:
 |---|---|
 | \`ls\` of the folder | $ls_ms ms |
 | window up, list filled and drawn | $list_ms ms |
+| … the same window in an empty folder | $empty_ms ms |
 | a change (+$((count / 10)), −$((count / 20)) lists) shown whole, after the last one on disk | $change_median ms |
 | longest the window held up its events during the change | $stall_max ms (worst run) |
 | after the change | $kept |
