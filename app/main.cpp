@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include "Unit1.h"
 
@@ -16,5 +17,11 @@ int main(int argc, char* argv[]) {
 
     TForm1 Form1;
     Form1.show();
+    // "vyxgen FILE.txt" or "vyxgen FOLDER" (Qt's own options are gone from argv by now); the
+    // path is taken as the file system has it, whatever its bytes.
+    if (argc > 1) {
+        const QByteArray path(argv[1]);
+        QTimer::singleShot(0, &Form1, [&Form1, path] { Form1.openArgument(path); });
+    }
     return QApplication::exec();
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Drives the Windows window vyxgen.exe under Wine as a person would, on a virtual screen
-# (Xvfb) with a window manager (openbox, so that the windows get the keyboard focus):
-# "Создать" with nothing selected shows the error box "Vyxgen"; a word list picked in the
-# file list converts in both side orders; a subdirectory opened from the directory list
-# shows its word lists, and one of them converts; closing the window ends the program. Each
-# card file is compared with what the Linux vyxconv writes for the same word list.
+# (Xvfb) with a window manager (openbox, so that the windows get the keyboard focus): the
+# directory list has the keyboard focus at start, and Tab reaches "Создать", which with
+# nothing selected shows the error box "Vyxgen"; the focus is back on "Создать" after it; a
+# word list picked in the file list converts in both side orders; a subdirectory made while
+# the window is open appears in the directory list, opens, and a word list in it converts;
+# two word lists dropped on the window (WM_DROPFILES, in two path forms) convert together and
+# the warning box tells of the one whose line runs on; closing the window ends the program;
+# a word list named on the command line (in a \\?\ form) is chosen at start and converts.
+# Each card file is compared with what the Linux vyxconv writes for the same word list.
 #   scripts/wine-window-test.sh [BUILD-MINGW] [LINUX-VYXCONV] [SCREENSHOT.png]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +17,8 @@ build=$(cd "${1:-$root/build-mingw}" && pwd)
 vyxconv=${2:-$root/build/bin/vyxconv}
 screenshot=${3:-}
 exe=$build/bin/vyxgen.exe
+drop_files=$build/bin/drop_files.exe
+box_text=$build/bin/box_text.exe
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -69,22 +75,32 @@ openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1
 
-# The sample: word lists in a folder, and one more in its only subfolder.
+# The sample: word lists in a folder; its subfolder, and one more word list, come later.
 words=$work/Words
-mkdir -p "$words/Sub"
+mkdir -p "$words"
 printf 'Животные\r\ndog\tсобака\r\ncat & <kitten>\tкошка\r\n' >"$words/animals.txt"
 printf 'Colours\r\nred\tкрасный\r\n' >"$words/colours.txt"
-printf '\xEF\xBB\xBFГлаголы\r\ngo\tидти\r\n' >"$words/Sub/verbs.txt"
 printf 'not a word list\n' >"$words/notes.md"
 expected=$work/expected
 mkdir -p "$expected"
 cp "$words/animals.txt" "$expected/normal.txt"
 cp "$words/animals.txt" "$expected/reverse.txt"
-cp "$words/Sub/verbs.txt" "$expected/verbs.txt"
-"$vyxconv" "$expected/normal.txt" "$expected/verbs.txt"
+cp "$words/colours.txt" "$expected/colours.txt"
+printf '\xEF\xBB\xBFГлаголы\r\ngo\tидти\r\n' >"$expected/verbs.txt"
+"$vyxconv" "$expected/normal.txt" "$expected/verbs.txt" "$expected/colours.txt"
 "$vyxconv" --reverse "$expected/reverse.txt"
+# The Windows path of a file of the sample (drive Z: is the root).
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 window_named() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+box_says() { "$root/scripts/wine.sh" "$box_text" Vyxgen 2>/dev/null | grep -qF -- "$1"; }
+close_box() {
+    local box
+    box=$(window_named '^Vyxgen$')
+    if [ -n "$box" ]; then
+        xdotool windowactivate --sync "$box" key Return >/dev/null 2>&1 || true
+    fi
+}
 has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 same_file() { cmp -s "$1" "$2"; }
@@ -104,14 +120,18 @@ if [ -n "$screenshot" ]; then
     import -window root -crop 460x660+0+0 "$screenshot"
 fi
 
-# "Создать" with nothing selected: the error box, caption "Vyxgen"; nothing is written.
-click "$form" 92 580
-check "the error box for no selection opens" wait_for has_window '^Vyxgen$'
-box=$(window_named '^Vyxgen$')
-if [ -n "$box" ]; then
-    xdotool windowactivate --sync "$box" key Return >/dev/null 2>&1 || true
-fi
+# The keyboard: the directory list has the focus at start, and Tab goes on to the file list,
+# the side order and "Создать"; Enter there with nothing selected shows the error box,
+# caption "Vyxgen". Once it is closed, the focus is back on "Создать": Enter shows it again.
+xdotool key Tab Tab Tab Return
+check "the directory list has the focus at start" wait_for has_window '^Vyxgen$'
+check "the error box names no selection" box_says "Invalid characters in path."
+close_box
 check "the error box closes with Enter" wait_for no_window '^Vyxgen$'
+xdotool key Return
+check "the focus is back on Создать after the box" wait_for has_window '^Vyxgen$'
+close_box
+check "the error box closes again" wait_for no_window '^Vyxgen$'
 check "nothing is written without a selection" test ! -e "$words/animals.vyx"
 
 # animals.txt, the first word list, in the normal order.
@@ -126,7 +146,11 @@ click "$form" 92 580
 check "animals.txt converts in the reverse order" wait_for same_file "$words/animals.vyx" \
     "$expected/reverse.vyx"
 
-# The directory list: the last entry is the only subfolder; Enter opens it.
+# A subfolder made while the window is open: it appears as the directory list's last entry,
+# and Enter opens it.
+mkdir "$words/Sub"
+cp "$expected/verbs.txt" "$words/Sub/verbs.txt"
+sleep 1
 click "$form" 200 90
 xdotool key End Return
 sleep 1
@@ -138,10 +162,47 @@ check "a word list in an opened subfolder converts" wait_for same_file "$words/S
     "$expected/verbs.vyx"
 check "no error box came up" no_window '^Vyxgen$'
 
+# Two word lists dropped from another folder, as a program that drops files without OLE
+# does, in two path forms: both are chosen and convert with one press, and the warning box
+# tells of the line that runs on into the next in one of them.
+printf 'Имя\r\nодин\r\nдва\ttwo\r\n' >"$words/runon.txt"
+"$root/scripts/wine.sh" "$drop_files" "$(windows_path "$words/colours.txt")" \
+    "z:$words/RUNON.TXT" >/dev/null 2>&1
+sleep 1
+click "$form" 92 580
+check "the warning box opens" wait_for has_window '^Vyxgen$'
+check "the warning box tells of the line without TAB" \
+    box_says "runon.txt: В строке 2 нет TAB: слово продолжается на следующей строке."
+if [ -n "$screenshot" ]; then
+    import -window root -crop 720x660+0+0 "${screenshot%.png}-warning.png"
+fi
+close_box
+check "the warning box closes" wait_for no_window '^Vyxgen$'
+check "both dropped word lists convert" same_file "$words/colours.vyx" "$expected/colours.vyx"
+check "the one with the warning converts too" test -s "$words/runon.vyx"
+
 # Closing the window ends the program.
 xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
 gone() { ! kill -0 "$app_pid" 2>/dev/null; }
 check "closing the window ends the program" wait_for gone
+app_pid=
+
+# A word list named on the command line, in the \\?\ form and with "..": it is chosen at
+# start, and one press of "Создать" converts it.
+rm -f "$words/animals.vyx"
+"$root/scripts/wine.sh" "$exe" "\\\\?\\$(windows_path "$words/Sub/../animals.txt")" \
+    >>"$work/wine.log" 2>&1 &
+app_pid=$!
+check "the window opens with an argument" wait_for has_window '^VYX Card Generator V1\.3$'
+form=$(window_named '^VYX Card Generator V1\.3$')
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+sleep 1
+click "$form" 92 580
+check "the word list named on the command line converts" wait_for same_file \
+    "$words/animals.vyx" "$expected/normal.vyx"
+check "no box came up" no_window '^Vyxgen$'
+xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
+check "the window with an argument closes" wait_for gone
 app_pid=
 
 echo "window under Wine: $passed passed, $failed failed"

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -69,22 +72,40 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-QStringList itemTexts(const QListWidget* list) {
+QStringList itemTexts(const QAbstractItemView* list) {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row) {
-        texts << list->item(row)->text();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        texts << list->model()->index(row, 0).data().toString();
     }
     return texts;
 }
 
+// The entries chosen in `list`, in its order.
+QStringList chosenTexts(const QAbstractItemView* list) {
+    QModelIndexList rows = list->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList texts;
+    for (const QModelIndex& row : rows) {
+        texts << row.data().toString();
+    }
+    return texts;
+}
+
+QModelIndex entryIndex(const QAbstractItemView* list, const QString& text) {
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                       text, -1, Qt::MatchExactly);
+    return found.size() == 1 ? found.first() : QModelIndex();
+}
+
 // Where to click on the entry `text` of `list`; a null point when there is no such entry.
-QPoint entryPoint(QListWidget* list, const QString& text) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    if (found.size() != 1) {
+QPoint entryPoint(QAbstractItemView* list, const QString& text) {
+    const QModelIndex index = entryIndex(list, text);
+    if (!index.isValid()) {
         return {};
     }
-    list->scrollToItem(found.first());
-    return list->visualItemRect(found.first()).center();
+    list->scrollTo(index);
+    return list->visualRect(index).center();
 }
 
 // Closes the next modal message box that opens, with its OK button, noting what it showed.
@@ -162,6 +183,17 @@ private slots:
     void everyControlHasAnAccessibleName();
     void radioButtonsStandOutInADarkTheme();
     void panelEdgesShowAtAnyScale();
+    void anArgumentOpensWhatItNames_data();
+    void anArgumentOpensWhatItNames();
+    void aDropOpensWhatItCarries_data();
+    void aDropOpensWhatItCarries();
+    void clicksWithShiftAndCtrlChooseSeveral();
+    void theWarningBoxTellsWhatToKnow_data();
+    void theWarningBoxTellsWhatToKnow();
+    void namesSortAsPeopleExpect();
+    void theListsFollowTheDisk();
+    void aChangeKeepsThePlaceAndTheChoice();
+    void labelsStayInTheirBoxes();
 
 private:
     template <typename T>
@@ -176,15 +208,16 @@ private:
     QProgressBar* progressBar() const { return control<QProgressBar>("ProgressBar1"); }
     QString path(const QString& name) const { return root_ + QLatin1Char('/') + name; }
 
-    bool clickEntry(QListWidget* list, const QString& text) {
+    bool clickEntry(QAbstractItemView* list, const QString& text,
+                    Qt::KeyboardModifiers modifiers = {}) {
         const QPoint point = entryPoint(list, text);
         if (point.isNull()) {
             return false;
         }
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, point);
         return true;
     }
-    bool doubleClickEntry(QListWidget* list, const QString& text) {
+    bool doubleClickEntry(QAbstractItemView* list, const QString& text) {
         const QPoint point = entryPoint(list, text);
         if (point.isNull()) {
             return false;
@@ -246,7 +279,7 @@ void WindowTest::startsInTheCurrentDirectory() {
     QVERIFY(fileList()->isVisible());
     QCOMPARE(fileList()->directory(), root_);
     QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt"}));
-    QVERIFY(fileList()->selectedItems().isEmpty());
+    QVERIFY(chosenTexts(fileList()).isEmpty());
     QVERIFY(form_->selectedSourcePath().isEmpty());
 
     QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
@@ -280,7 +313,7 @@ void WindowTest::openingADirectoryRefillsTheFileList() {
     QCOMPARE(QDir::currentPath(), path("Alpha"));
     QCOMPARE(directoryList()->selectedItems().first()->text(), QStringLiteral("Alpha"));
     QCOMPARE(itemTexts(fileList()), QStringList{"inner.txt"});
-    QVERIFY(fileList()->selectedItems().isEmpty());
+    QVERIFY(chosenTexts(fileList()).isEmpty());
     QCOMPARE(form_->selectedSourcePath(), path("list.txt"));
 
     // And back up the path.
@@ -515,32 +548,42 @@ void WindowTest::theKeyboardSelectsWhatItFocuses() {
     // Tabbing in focuses no entry, as none is selected.
     QTest::keyClick(directoryList(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), fileList());
-    QVERIFY(fileList()->selectedItems().isEmpty());
+    QVERIFY(chosenTexts(fileList()).isEmpty());
     QVERIFY(!fileList()->currentIndex().isValid());
     QVERIFY(form_->selectedSourcePath().isEmpty());
 
-    // The first Down selects the first file; what has the focus is always what is selected.
+    // The first Down chooses the first file; the arrow keys alone choose what they focus;
+    // Shift with them, and Ctrl+A, choose several.
     const QDir directory(fileList()->directory());
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int row;
+        int current;
+        int firstChosen;
+        int lastChosen;
     } steps[] = {
-        {Qt::Key_Down, {}, 0},
-        {Qt::Key_Down, {}, 1},
-        {Qt::Key_Down, {}, 1},
-        {Qt::Key_Up, {}, 0},
-        {Qt::Key_Down, Qt::ControlModifier, 1},
-        {Qt::Key_Home, {}, 0},
-        {Qt::Key_End, {}, 1},
+        {Qt::Key_Down, {}, 0, 0, 0},
+        {Qt::Key_Down, {}, 1, 1, 1},
+        {Qt::Key_Down, {}, 1, 1, 1},
+        {Qt::Key_Up, {}, 0, 0, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 1, 0, 1},
+        {Qt::Key_Home, {}, 0, 0, 0},
+        {Qt::Key_A, Qt::ControlModifier, 0, 0, 1},
+        {Qt::Key_End, {}, 1, 1, 1},
     };
+    const int last = int(files.size()) - 1;
     for (const auto& step : steps) {
-        const int row = std::min(step.row, int(files.size()) - 1);
         QTest::keyClick(fileList(), step.key, step.modifiers);
-        QCOMPARE(fileList()->currentRow(), row);
-        QCOMPARE(fileList()->selectedItems().size(), 1);
-        QCOMPARE(fileList()->selectedItems().first(), fileList()->currentItem());
-        QCOMPARE(form_->selectedSourcePath(), directory.filePath(files.at(row)));
+        QCOMPARE(fileList()->currentIndex().row(), std::min(step.current, last));
+        const QStringList chosen =
+            files.mid(std::min(step.firstChosen, last),
+                      std::min(step.lastChosen, last) - std::min(step.firstChosen, last) + 1);
+        QCOMPARE(chosenTexts(fileList()), chosen);
+        QStringList paths;
+        for (const QString& name : chosen) {
+            paths << directory.filePath(name);
+        }
+        QCOMPARE(form_->selectedSourcePaths(), paths);
     }
 }
 
@@ -614,8 +657,7 @@ void WindowTest::theFileListFollowsItsDirectory() {
     QVERIFY(writeFile(path("new.txt"), kWordList));
     QVERIFY(writeFile(path("notes.md"), "not a word list"));
     QTRY_COMPARE(itemTexts(fileList()), QStringList({"list.txt", "new.txt", "other.txt"}));
-    QCOMPARE(fileList()->selectedItems().size(), 1);
-    QCOMPARE(fileList()->selectedItems().first()->text(), QStringLiteral("other.txt"));
+    QCOMPARE(chosenTexts(fileList()), QStringList{"other.txt"});
     QCOMPARE(fileList()->fileName(), path("other.txt"));
 
     // One that goes is dropped, the selection still kept.
@@ -627,7 +669,7 @@ void WindowTest::theFileListFollowsItsDirectory() {
     // the selected source path.
     QVERIFY(QFile::remove(path("other.txt")));
     QTRY_COMPARE(itemTexts(fileList()), QStringList({"new.txt"}));
-    QVERIFY(fileList()->selectedItems().isEmpty());
+    QVERIFY(chosenTexts(fileList()).isEmpty());
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(form_->selectedSourcePath(), path("other.txt"));
 }
@@ -733,6 +775,266 @@ void WindowTest::panelEdgesShowAtAnyScale() {
         QVERIFY2(near(QPoint(middleX, int(area.top())), false, highlight), qPrintable(name));
         QVERIFY2(near(QPoint(int(area.right()), middleY), true, shadow), qPrintable(name));
         QVERIFY2(near(QPoint(middleX, int(area.bottom())), false, shadow), qPrintable(name));
+    }
+}
+
+void WindowTest::anArgumentOpensWhatItNames_data() {
+    QTest::addColumn<QString>("argument");  // relative to the test's directory, "/" for its path
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("word list") << "Alpha/inner.txt"
+                               << "Alpha" << QStringList{"inner.txt"} << "";
+    QTest::newRow("word list by its full path") << "/list.txt"
+                                                << "" << QStringList{"list.txt"} << "";
+    QTest::newRow("folder") << "Alpha"
+                            << "Alpha" << QStringList{} << "";
+    QTest::newRow("folder with a slash") << "Alpha/"
+                                         << "Alpha" << QStringList{} << "";
+    QTest::newRow("another file") << "Alpha/notes.md"
+                                  << "Alpha" << QStringList{} << "";
+    QTest::newRow("missing") << "gone.txt"
+                             << "" << QStringList{}
+                             << "Cannot open file \"gone.txt\". No such file or directory.";
+}
+
+void WindowTest::anArgumentOpensWhatItNames() {
+    QFETCH(QString, argument);
+    QFETCH(QString, directory);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, error);
+    QVERIFY(writeFile(path("Alpha/notes.md"), "not a word list"));
+    if (argument.startsWith(QLatin1Char('/'))) {
+        argument = root_ + argument;
+    }
+
+    MessageBoxWatcher box;
+    form_->openArgument(QFile::encodeName(argument));
+
+    const QString folder = directory.isEmpty() ? root_ : path(directory);
+    QCOMPARE(directoryList()->directory(), folder);
+    QCOMPARE(fileList()->directory(), folder);
+    QCOMPARE(chosenTexts(fileList()), chosen);
+    QStringList paths;
+    for (const QString& name : chosen) {
+        paths << folder + QLatin1Char('/') + name;
+    }
+    QCOMPARE(form_->selectedSourcePaths(), paths);
+    QCOMPARE(box.seen, !error.isEmpty());
+    if (!error.isEmpty()) {
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, kTitle);
+        QCOMPARE(box.text, error);
+    }
+    // One press of "Создать" converts what the argument chose.
+    if (!chosen.isEmpty()) {
+        QVERIFY(create());
+        QCOMPARE(
+            readFile(folder + QLatin1Char('/') + QFileInfo(chosen.first()).baseName() + ".vyx"),
+            kNormalCards);
+    }
+}
+
+void WindowTest::aDropOpensWhatItCarries_data() {
+    QTest::addColumn<QStringList>("dropped");  // relative to the test's directory, or URLs
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::newRow("word list") << QStringList{"Alpha/inner.txt"} << true << "Alpha"
+                               << QStringList{"inner.txt"};
+    QTest::newRow("two word lists") << QStringList{"other.txt", "list.txt"} << true << ""
+                                    << QStringList{"list.txt", "other.txt"};
+    QTest::newRow("folder") << QStringList{"Alpha"} << true << "Alpha" << QStringList{};
+    QTest::newRow("another file") << QStringList{"Alpha/notes.md"} << false << "" << QStringList{};
+    QTest::newRow("word list and folder")
+        << QStringList{"list.txt", "Alpha"} << false << "" << QStringList{};
+    QTest::newRow("word lists of two folders")
+        << QStringList{"list.txt", "Alpha/inner.txt"} << false << "" << QStringList{};
+    QTest::newRow("not a local file")
+        << QStringList{"https://example.org/list.txt"} << false << "" << QStringList{};
+}
+
+void WindowTest::aDropOpensWhatItCarries() {
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, accepted);
+    QFETCH(QString, directory);
+    QFETCH(QStringList, chosen);
+    QVERIFY(writeFile(path("Alpha/notes.md"), "not a word list"));
+    QList<QUrl> urls;
+    for (const QString& name : dropped) {
+        urls << (name.contains(QLatin1Char(':')) ? QUrl(name) : QUrl::fromLocalFile(path(name)));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = form_->rect().center();
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (accepted) {
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &drop);
+        QVERIFY(drop.isAccepted());
+    }
+
+    const QString folder = directory.isEmpty() ? root_ : path(directory);
+    QCOMPARE(directoryList()->directory(), folder);
+    QCOMPARE(chosenTexts(fileList()), chosen);
+    QCOMPARE(form_->selectedSourcePaths().size(), chosen.size());
+    if (chosen.size() > 1) {
+        // Several lists chosen together convert with one press.
+        QVERIFY(create());
+        QCOMPARE(cardFiles(), QStringList({"list.vyx", "other.vyx"}));
+        QCOMPARE(readFile(path("other.vyx")), kNormalCards);
+        QCOMPARE(progressBar()->value(), 0);
+    }
+}
+
+void WindowTest::clicksWithShiftAndCtrlChooseSeveral() {
+    QVERIFY(writeFile(path("third.txt"), kWordList));
+    QTRY_COMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt", "third.txt"}));
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QVERIFY(clickEntry(fileList(), "other.txt", Qt::ShiftModifier));
+    QCOMPARE(chosenTexts(fileList()), QStringList({"list.txt", "other.txt"}));
+    QCOMPARE(form_->selectedSourcePaths(), QStringList({path("list.txt"), path("other.txt")}));
+    QVERIFY(clickEntry(fileList(), "list.txt", Qt::ControlModifier));
+    QVERIFY(clickEntry(fileList(), "third.txt", Qt::ControlModifier));
+    QCOMPARE(chosenTexts(fileList()), QStringList({"other.txt", "third.txt"}));
+    // A plain click chooses one again, and only that one converts.
+    QVERIFY(clickEntry(fileList(), "third.txt"));
+    QCOMPARE(form_->selectedSourcePaths(), QStringList{path("third.txt")});
+    QVERIFY(create());
+    QCOMPARE(cardFiles(), QStringList{"third.vyx"});
+}
+
+void WindowTest::theWarningBoxTellsWhatToKnow_data() {
+    QTest::addColumn<QStringList>("lists");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a line runs on") << QStringList{"runon.txt"}
+                                    << "В строке 2 нет TAB: слово продолжается на следующей "
+                                       "строке.";
+    QTest::newRow("UTF-8 until line 3")
+        << QStringList{"mixed.txt"}
+        << "Строка 3 не в UTF-8 (байт 1), и весь список прочитан как windows-1251.";
+    QTest::newRow("two lists") << QStringList{"mixed.txt", "runon.txt"}
+                               << "mixed.txt: Строка 3 не в UTF-8 (байт 1), и весь список "
+                                  "прочитан как windows-1251.\nrunon.txt: В строке 2 нет TAB: "
+                                  "слово продолжается на следующей строке.";
+}
+
+void WindowTest::theWarningBoxTellsWhatToKnow() {
+    QFETCH(QStringList, lists);
+    QFETCH(QString, text);
+    QVERIFY(writeFile(path("runon.txt"), "Имя\r\nодин\r\nдва\ttwo\r\n"));
+    QVERIFY(writeFile(path("mixed.txt"), "Имя\r\nсобака\tdog\r\n\xB8\xE6\thedgehog\r\n"));
+    // A list in the code page from its start is no surprise.
+    QVERIFY(writeFile(path("cp1251.txt"), "\xC8\xEC\xFF\r\n\xEA\xEE\xF2\tcat\r\n"));
+    fileList()->applyFilePath(root_);
+    std::vector<std::string> names;
+    for (const QString& name : lists) {
+        names.push_back(name.toStdString());
+    }
+    fileList()->choose(names);
+    QVERIFY(clickEntry(fileList(), lists.first(), Qt::ControlModifier));  // off
+    QVERIFY(clickEntry(fileList(), lists.first(), Qt::ControlModifier));  // and on again
+    QCOMPARE(form_->selectedSourcePaths().size(), lists.size());
+
+    MessageBoxWatcher box;
+    QVERIFY(create());
+    QVERIFY(box.seen);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, kTitle);
+    QCOMPARE(box.text, text);
+    QVERIFY(box.hasOk);
+    QCOMPARE(progressBar()->value(), 0);
+    QCOMPARE(cardFiles().size(), lists.size());
+
+    MessageBoxWatcher none;
+    QVERIFY(clickEntry(fileList(), "cp1251.txt"));
+    QVERIFY(create());
+    QVERIFY(!none.seen);
+}
+
+void WindowTest::namesSortAsPeopleExpect() {
+    QDir root(root_);
+    for (const char* name : {"том 10", "том 9", "Том 11"}) {
+        QVERIFY(root.mkdir(QString::fromUtf8(name)));
+    }
+    for (const char* name : {"урок 10.txt", "урок 2.txt", "Урок 3.txt", "урок 1.txt"}) {
+        QVERIFY(writeFile(path(QString::fromUtf8(name)), kWordList));
+    }
+    directoryList()->openDirectory(root_);
+    QStringList directories = itemTexts(directoryList());
+    QCOMPARE(directories.mid(directories.size() - 5),
+             QStringList({"Alpha", "beta", "том 9", "том 10", "Том 11"}));
+    QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "other.txt", "урок 1.txt",
+                                                 "урок 2.txt", "Урок 3.txt", "урок 10.txt"}));
+}
+
+void WindowTest::theListsFollowTheDisk() {
+    // Subfolders made and removed while the window shows their folder.
+    QVERIFY(QDir(root_).mkdir("gamma"));
+    QTRY_VERIFY(itemTexts(directoryList()).contains("gamma"));
+    QVERIFY(QDir(root_).rmdir("beta"));
+    QTRY_VERIFY(!itemTexts(directoryList()).contains("beta"));
+    QCOMPARE(directoryList()->selectedItems().first()->text(), QDir(root_).dirName());
+
+    // Enter on the current folder reads both lists again at once.
+    QVERIFY(QDir(root_).mkdir("delta"));
+    QVERIFY(writeFile(path("new.txt"), kWordList));
+    QVERIFY(clickEntry(fileList(), "other.txt"));
+    QVERIFY(clickEntry(directoryList(), QDir(root_).dirName()));
+    QTest::keyClick(directoryList(), Qt::Key_Return);
+    QVERIFY(itemTexts(directoryList()).contains("delta"));
+    QCOMPARE(itemTexts(fileList()), QStringList({"list.txt", "new.txt", "other.txt"}));
+    QCOMPARE(chosenTexts(fileList()), QStringList{"other.txt"});
+    QCOMPARE(directoryList()->directory(), root_);
+}
+
+void WindowTest::aChangeKeepsThePlaceAndTheChoice() {
+    QDir root(root_);
+    QVERIFY(root.mkdir("many"));
+    for (int i = 0; i < 400; ++i) {
+        QVERIFY(writeFile(path(QStringLiteral("many/f%1.txt").arg(i)), "x"));
+    }
+    QTRY_VERIFY(itemTexts(directoryList()).contains("many"));
+    QVERIFY(doubleClickEntry(directoryList(), "many"));
+    QCOMPARE(itemTexts(fileList()).size(), 400);
+    QVERIFY(clickEntry(fileList(), "f250.txt"));
+    fileList()->scrollTo(entryIndex(fileList(), "f200.txt"), QAbstractItemView::PositionAtTop);
+    const QString top = fileList()->indexAt(QPoint(0, 0)).data().toString();
+    QCOMPARE(top, QStringLiteral("f200.txt"));
+    QSignalSpy clicked(fileList(), &FileListBox::fileClicked);
+
+    // Many come before what is on screen, one goes above it, one that is on screen goes.
+    for (int i = 0; i < 300; ++i) {
+        QVERIFY(writeFile(path(QStringLiteral("many/a%1.txt").arg(i)), "x"));
+    }
+    QVERIFY(QFile::remove(path("many/f100.txt")));
+    QVERIFY(QFile::remove(path("many/f201.txt")));
+    QTRY_COMPARE(itemTexts(fileList()).size(), 698);
+    QTRY_VERIFY(!fileList()->updating());
+
+    QCOMPARE(fileList()->indexAt(QPoint(0, 0)).data().toString(), top);
+    QCOMPARE(chosenTexts(fileList()), QStringList{"f250.txt"});
+    QCOMPARE(fileList()->currentIndex().data().toString(), QStringLiteral("f250.txt"));
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(form_->selectedSourcePath(), path("many/f250.txt"));
+}
+
+// Each label that sizes itself to its text keeps within its designed box, whatever the font.
+void WindowTest::labelsStayInTheirBoxes() {
+    const struct {
+        const char* name;
+        int width;
+    } labels[] = {{"Label7", 142}, {"Label1", 173}, {"Label4", 173}, {"Label5", 171},
+                  {"Label6", 173}, {"Label8", 105}, {"Label9", 55},  {"Label10", 60}};
+    for (const auto& designed : labels) {
+        const auto* label = form_->findChild<QLabel*>(QLatin1String(designed.name));
+        QVERIFY(label != nullptr);
+        QVERIFY2(label->width() <= designed.width, designed.name);
+        QVERIFY2(label->sizeHint().width() <= designed.width, designed.name);
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), designed.name);
     }
 }
 

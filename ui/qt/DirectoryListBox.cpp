@@ -5,14 +5,17 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <cerrno>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ErrorBox.h"
+#include "FolderWatcher.h"
 #include "NativeNames.h"
 #include "vyx/messages.h"
 
@@ -21,6 +24,8 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int DepthRole = Qt::UserRole + 1;
 constexpr int IndentPerLevel = 8;
+// A burst of changes (a folder tree unpacked) rebuilds the list once.
+constexpr int ChangeDelayMs = 50;
 
 // Draws each entry moved right by its depth, so the list reads like a tree.
 class IndentingDelegate : public QStyledItemDelegate {
@@ -68,6 +73,29 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListWidget(parent), directory_(vyxui::currentNativeDirectory()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentingDelegate(this));
+    // Directories, and other entries that may be links to them (a link made, or one listed
+    // removed).
+    watcher_ = new FolderWatcher(
+        [this](const char* name, bool isDirectory) {
+            if (isDirectory) {
+                return true;
+            }
+            // Hidden entries are not listed; a word list is not looked at (a link to a
+            // directory would hardly be named so), which spares a look at each of thousands
+            // of word lists copied in.
+            if (name[0] == '.' || vyxui::isWordListName(name)) {
+                return false;
+            }
+            const QByteArray path = vyxui::joinNative(directory_, name);
+            struct stat information {};
+            return (::stat(path.constData(), &information) == 0 && S_ISDIR(information.st_mode)) ||
+                   !findItems(vyxui::displayName(QByteArray(name)), Qt::MatchExactly).isEmpty();
+        },
+        this);
+    changeDelay_.setSingleShot(true);
+    changeDelay_.setInterval(ChangeDelayMs);
+    connect(watcher_, &FolderWatcher::changed, &changeDelay_, qOverload<>(&QTimer::start));
+    connect(&changeDelay_, &QTimer::timeout, this, [this] { rebuild(true); });
     rebuild();
 }
 
@@ -118,17 +146,27 @@ void DirectoryListBox::openEntry(const QListWidgetItem* item) {
     const QByteArray path = item->data(PathRole).toByteArray();
     if (path != directory_) {
         openNativeDirectory(path);
+    } else {
+        changeDelay_.stop();
+        rebuild();
+        emit refreshed();
     }
 }
 
-void DirectoryListBox::addEntry(const QByteArray& name, const QByteArray& path, int depth,
-                                const QIcon& icon) {
+QListWidgetItem* DirectoryListBox::addEntry(const QByteArray& name, const QByteArray& path,
+                                            int depth, const QIcon& icon) {
     auto* item = new QListWidgetItem(icon, vyxui::displayName(name), this);
     item->setData(PathRole, path);
     item->setData(DepthRole, depth);
+    return item;
 }
 
-void DirectoryListBox::rebuild() {
+void DirectoryListBox::rebuild(bool keepHighlight) {
+    const QByteArray highlighted = keepHighlight && currentItem() != nullptr
+                                       ? currentItem()->data(PathRole).toByteArray()
+                                       : QByteArray();
+    const int scrolledTo = verticalScrollBar()->value();
+    watcher_->watch(directory_);
     clear();
     const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -147,13 +185,21 @@ void DirectoryListBox::rebuild() {
 
     // The current directory's subdirectories; hidden ones are left out.
     const int depth = count();
-    std::vector<QByteArray> subdirectories;
+    std::vector<std::string> subdirectories;
     int error = 0;
-    vyxui::listDirectory(directory_, vyxui::EntryKind::Directories, {}, subdirectories, error);
-    for (const QByteArray& name : subdirectories) {
-        addEntry(name, vyxui::joinNative(path, name), depth, closedFolder);
+    vyxui::listDirectory(directory_, vyxui::EntryKind::Directories, subdirectories, error);
+    for (const std::string& entry : subdirectories) {
+        const QByteArray name = QByteArray::fromStdString(entry);
+        QListWidgetItem* added = addEntry(name, vyxui::joinNative(path, name), depth, closedFolder);
+        if (!highlighted.isEmpty() && added->data(PathRole).toByteArray() == highlighted) {
+            current = added;
+        }
     }
 
     setCurrentItem(current);
-    scrollToItem(current);
+    if (keepHighlight) {
+        verticalScrollBar()->setValue(scrolledTo);
+    } else {
+        scrollToItem(current);
+    }
 }

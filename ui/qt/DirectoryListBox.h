@@ -4,14 +4,17 @@
 #include <QByteArray>
 #include <QListWidget>
 #include <QString>
+#include <QTimer>
 
 // A list of directories like a file dialog's tree: the root, each directory down to the
 // current one, the current one (highlighted, with an open folder), then the current one's
-// subdirectories by name, each indented by its depth. It starts at the process's current
-// directory. Double-clicking an entry other than the current one, or pressing Enter on it,
-// makes that entry the current directory of the list and of the process, rebuilds the list
-// and emits changed(). Names are kept as the file system stores them: one that is not valid
-// UTF-8 is shown with replacement characters and still opens.
+// subdirectories in the lists' order (lessByName), each indented by its depth. It starts at
+// the process's current directory. Double-clicking an entry other than the current one, or
+// pressing Enter on it, makes that entry the current directory of the list and of the
+// process, rebuilds the list and emits changed(); on the current one it reads the directory
+// again and emits refreshed(). Subdirectories made or removed while the list shows them come
+// and go by themselves, the highlighted entry kept. Names are kept as the file system stores
+// them: one that is not valid UTF-8 is shown with replacement characters and still opens.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 
@@ -30,15 +33,22 @@ public:
 
 signals:
     void changed();
+    // Enter or a double-click on the current directory: the lists read it again.
+    void refreshed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void rebuild();
-    void addEntry(const QByteArray& name, const QByteArray& path, int depth, const QIcon& icon);
+    // Fills the list; with `keepHighlight`, the highlighted entry stays highlighted if it is
+    // still there (otherwise the current directory is).
+    void rebuild(bool keepHighlight = false);
+    QListWidgetItem* addEntry(const QByteArray& name, const QByteArray& path, int depth,
+                              const QIcon& icon);
     void openEntry(const QListWidgetItem* item);
 
     QByteArray directory_;
+    class FolderWatcher* watcher_;
+    QTimer changeDelay_;
 };

@@ -9,13 +9,25 @@
 
 namespace vyxui {
 
-void showErrorBox(QWidget* parent, const QString& message) {
-    const QString text = QString::fromStdString(vyx::messageForDisplay(message.toStdString()));
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     const QString title = QString::fromStdString(
         applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+}  // namespace
+
+void showErrorBox(QWidget* parent, const QString& message) {
+    showBox(parent, QMessageBox::Critical,
+            QString::fromStdString(vyx::messageForDisplay(message.toStdString())));
+}
+
+void showWarningBox(QWidget* parent, const QStringList& lines) {
+    showBox(parent, QMessageBox::Warning, lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace vyxui

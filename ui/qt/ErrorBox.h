@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,5 +12,9 @@ namespace vyxui {
 // one OK button, the application title as its caption and `message` as its text, with "."
 // appended by the usual rule. Returns when the user has closed it.
 void showErrorBox(QWidget* parent, const QString& message);
+
+// Shows what a run that went through wants the user to know: as the error box, with the
+// warning icon and one line each.
+void showWarningBox(QWidget* parent, const QStringList& lines);
 
 }  // namespace vyxui

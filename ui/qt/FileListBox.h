@@ -2,56 +2,96 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileSystemWatcher>
-#include <QListWidget>
+#include <QList>
+#include <QListView>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
 
-// The ordinary files of one directory whose names match a mask ("*.txt", in any letter case),
-// sorted by name, names as stored (a name that is not valid UTF-8 is shown with replacement
-// characters and kept as its bytes); directories and hidden files are left out. It starts at
-// the process's current directory, and follows that directory's changes while it shows it:
-// files that appear are added, files that go are dropped, and the selected entry stays
-// selected while its file exists. Only a selection change by the user, by mouse or keyboard,
-// emits fileClicked(); refilling the list does not. The entry with the keyboard focus is
-// always the selected one: tabbing into a list with no selection focuses no entry, and the
-// first arrow key selects the first file.
-class FileListBox : public QListWidget {
+#include "FolderEdits.h"
+
+class FileListModel;
+class FolderWatcher;
+
+// The word lists of one directory: the ordinary files whose names end in ".txt" (in any
+// letter case), in the lists' order (lessByName), names as stored (a name that is not valid
+// UTF-8 is shown with replacement characters and kept as its bytes); directories and hidden
+// files are left out. It starts at the process's current directory, and follows that
+// directory while it shows it: a change is read on a thread of its own, and brought into the
+// list a few rows at a time, so that a folder of thousands of word lists keeps the window
+// responsive; the chosen entries stay chosen while their files exist, and the entries on
+// screen stay where they are. Several entries can be chosen (Shift or Ctrl with a click or
+// the arrow keys, Ctrl+A). Only a change of the choice by the user, by mouse or keyboard,
+// emits fileClicked(); refilling the list does not. Tabbing into a list with nothing chosen
+// focuses no entry, and the first arrow key chooses the first file.
+class FileListBox : public QListView {
     Q_OBJECT
 
 public:
     explicit FileListBox(QWidget* parent = nullptr);
+    ~FileListBox() override;
 
     QString directory() const;
     QByteArray nativeDirectory() const { return directory_; }
     QString mask() const { return QStringLiteral("*.txt"); }
 
-    // The selected entry's full path: the directory, "/" unless the directory already ends in
-    // one, and the entry's name. Empty when no entry is selected. fileName() is for showing;
-    // nativeFileName() is the path as the file system knows it.
+    // The chosen entries' full paths, in the list's order: the directory, "/" unless the
+    // directory already ends in one, and the entry's name. fileName() is the first, for
+    // showing; empty when none is chosen. The native ones are the paths as the file system
+    // knows them.
     QString fileName() const;
     QByteArray nativeFileName() const;
+    QList<QByteArray> nativeFileNames() const;
 
-    // Makes `path` the list's directory, keeps the mask and refills the list.
+    // The names shown, in order.
+    QStringList entries() const;
+
+    // Makes `path` the list's directory, keeps the mask and refills the list, with nothing
+    // chosen.
     void applyFilePath(const QString& path);
     void applyNativePath(const QByteArray& path);
 
+    // Reads the directory again now, keeping what is chosen.
+    void refresh();
+
+    // Chooses the entries of these names (as stored) and nothing else; the first gets the
+    // focus frame and is brought into view.
+    void choose(const std::vector<std::string>& names);
+
+    // Whether a change in the directory is still being brought in.
+    bool updating() const { return scanning_ || !edits_.empty(); }
+
 signals:
     void fileClicked();
+    // A change in the directory has been brought in whole.
+    void updated();
 
 protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(
-        const QModelIndex& index, const QEvent* event = nullptr) const override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    // Reads the directory again; with `keepSelection`, the selected file stays selected if it
-    // is still there.
-    void refill(bool keepSelection);
-    void watch();
+    void startScan();
+    void scanned(std::uint64_t generation, std::vector<std::string> names);
+    void bringIn(std::vector<std::string> names);
+    // Applies the edits waiting, for at most `budgetMs` (the rest after the window has had
+    // its turn).
+    void applySome(qint64 budgetMs);
 
     QByteArray directory_;
+    FileListModel* model_;
+    FolderWatcher* watcher_;
     bool refilling_ = false;
-    QFileSystemWatcher watcher_;
     QTimer changeDelay_;
+    QTimer nextBatch_;
+    // The folder is read again on this thread; a result for a directory no longer shown
+    // (an older generation) is dropped.
+    std::thread scanner_;
+    bool scanning_ = false;
+    bool scanAgain_ = false;
+    std::uint64_t generation_ = 0;
+    std::vector<std::string> wanted_;
+    vyxui::FolderEditQueue edits_;
 };

@@ -7,8 +7,11 @@
 #include <cerrno>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "NameOrder.h"
 
 namespace vyxui {
 
@@ -27,56 +30,76 @@ QString displayName(const QByteArray& native) {
     return QString::fromUtf8(native);
 }
 
+QString displayName(const std::string& native) {
+    return QString::fromUtf8(native.data(), static_cast<qsizetype>(native.size()));
+}
+
 QByteArray joinNative(const QByteArray& directory, const QByteArray& name) {
     return directory.endsWith('/') ? directory + name : directory + '/' + name;
 }
 
-namespace {
-
-bool endsWithIgnoringCase(const QByteArray& name, const QByteArray& suffix) {
-    return name.size() >= suffix.size() &&
-           name.right(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
-}
-
-void sortByShownName(std::vector<QByteArray>& names) {
-    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
-        const int shown = QString::compare(displayName(a), displayName(b), Qt::CaseInsensitive);
-        return shown != 0 ? shown < 0 : a < b;
-    });
-}
-
-}  // namespace
-
-bool listDirectory(const QByteArray& directory, EntryKind kind, const QByteArray& suffix,
-                   std::vector<QByteArray>& names, int& error) {
+bool listDirectory(const QByteArray& directory, EntryKind kind, std::vector<std::string>& names,
+                   int& error) {
     names.clear();
-    DIR* dir = ::opendir(directory.constData());
+    const int descriptor = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = descriptor < 0 ? nullptr : ::fdopendir(descriptor);
     if (dir == nullptr) {
         error = errno;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
         return false;
     }
+    const bool wantDirectories = kind == EntryKind::Directories;
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name.startsWith('.')) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' || (!wantDirectories && !isWordListName(name))) {
             continue;
         }
-        if (kind == EntryKind::Files && !endsWithIgnoringCase(name, suffix)) {
-            continue;
+        // The entry's type comes with it on most file systems; only links, and file systems
+        // that do not tell, need a look at what the entry is.
+        bool wanted = wantDirectories ? entry->d_type == DT_DIR : entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat information {};
+            wanted =
+                ::fstatat(descriptor, name, &information, 0) == 0 &&
+                (wantDirectories ? S_ISDIR(information.st_mode) : S_ISREG(information.st_mode));
         }
-        struct stat information {};
-        if (::stat(joinNative(directory, name).constData(), &information) != 0) {
-            continue;
-        }
-        const bool wanted = kind == EntryKind::Directories ? S_ISDIR(information.st_mode)
-                                                           : S_ISREG(information.st_mode);
         if (wanted) {
-            names.push_back(name);
+            names.emplace_back(name);
         }
     }
     ::closedir(dir);
-    sortByShownName(names);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return lessByName(a, b); });
     error = 0;
     return true;
+}
+
+GivenPath givenPath(const QByteArray& path) {
+    QByteArray full = path.startsWith('/') ? path : joinNative(currentNativeDirectory(), path);
+    while (full.size() > 1 && full.endsWith('/')) {
+        full.chop(1);
+    }
+    GivenPath given;
+    struct stat information {};
+    const bool exists = ::stat(full.constData(), &information) == 0;
+    if (exists && S_ISDIR(information.st_mode)) {
+        given.kind = PathKind::Folder;
+        given.folder = full.toStdString();
+        return given;
+    }
+    const qsizetype slash = full.lastIndexOf('/');
+    given.folder = slash == 0 ? std::string("/") : full.left(slash).toStdString();
+    given.name = full.mid(slash + 1).toStdString();
+    if (!exists) {
+        given.kind = PathKind::Missing;
+    } else {
+        given.kind = S_ISREG(information.st_mode) && isWordListName(given.name)
+                         ? PathKind::WordList
+                         : PathKind::OtherFile;
+    }
+    return given;
 }
 
 }  // namespace vyxui

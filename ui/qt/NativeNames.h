@@ -8,7 +8,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 #include <vector>
+
+#include "OpeningPaths.h"
 
 namespace vyxui {
 
@@ -17,6 +20,7 @@ QByteArray currentNativeDirectory();
 
 // How a native name or path is shown.
 QString displayName(const QByteArray& native);
+QString displayName(const std::string& native);
 
 // `directory` and `name` joined with one "/".
 QByteArray joinNative(const QByteArray& directory, const QByteArray& name);
@@ -24,11 +28,13 @@ QByteArray joinNative(const QByteArray& directory, const QByteArray& name);
 enum class EntryKind { Directories, Files };
 
 // The entries of `directory` of one kind, hidden ones (starting with ".") left out, sorted by
-// their shown names without regard to letter case. Files are the ordinary files (or links to
-// them) whose names end in `suffix`, compared without regard to ASCII letter case. Symbolic
-// links to directories count as directories. Returns false, with the system's error code in
-// `error`, when the directory cannot be read.
-bool listDirectory(const QByteArray& directory, EntryKind kind, const QByteArray& suffix,
-                   std::vector<QByteArray>& names, int& error);
+// lessByName(). Files are the word lists: ordinary files (or links to them) whose names end
+// in ".txt" in any letter case. Symbolic links to directories count as directories. Returns
+// false, with the system's error code in `error`, when the directory cannot be read.
+bool listDirectory(const QByteArray& directory, EntryKind kind, std::vector<std::string>& names,
+                   int& error);
+
+// What `path` is (relative paths from the current directory), and its folder and name.
+GivenPath givenPath(const QByteArray& path);
 
 }  // namespace vyxui

@@ -2,17 +2,25 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QRadioButton>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "ErrorBox.h"
-#include "WindowTexts.h"
+#include "NativeNames.h"
 #include "ui_Unit1.h"
 #include "vyx/conversion.h"
+#include "vyx/messages.h"
 
 namespace {
 
@@ -25,6 +33,20 @@ void setCharacterHeight(QWidget* widget, int pixels) {
     QFont font = widget->font();
     font.setPixelSize(pixels);
     widget->setFont(font);
+}
+
+// A label on one line sizes itself to its text, but not past its designed box: where the
+// font that stands in for the designed one runs wider, the text gets a smaller size.
+void fitToBox(QLabel* label) {
+    const int designedWidth = label->width();
+    label->adjustSize();
+    QFont font = label->font();
+    while (label->width() > designedWidth && font.pixelSize() > 6) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+        label->adjustSize();
+    }
+    label->resize(std::min(label->width(), designedWidth), label->height());
 }
 
 }  // namespace
@@ -41,18 +63,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setCharacterHeight(this, 11);
     setCharacterHeight(ui->Label3, 19);
     setCharacterHeight(ui->Button1, 24);
-    // Two texts are a size smaller than designed, because the fonts that stand in for the
-    // designed ones on Linux (DejaVu) run wider: the heading (designed at 15 pixels) would
-    // lose its last line, and the dotted line (designed at 11) would reach past its panel.
+    // The heading is a size smaller than designed (15 pixels), because the font that stands
+    // in for Verdana on Linux (DejaVu) runs wider and its last line would be lost.
     setCharacterHeight(ui->Label2, 14);
-    setCharacterHeight(ui->Label5, 9);
     QFont headingFont = ui->Label2->font();
     headingFont.setFixedPitch(true);
     ui->Label2->setFont(headingFont);
-    // These labels size themselves to their text.
     for (QLabel* label : {ui->Label7, ui->Label1, ui->Label4, ui->Label5, ui->Label6, ui->Label8,
                           ui->Label9, ui->Label10}) {
-        label->adjustSize();
+        fitToBox(label);
     }
 
     // The captions "Обычный" and "Обратный" are their radio buttons' labels.
@@ -85,11 +104,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
     connect(ui->DirectoryListBox1, &DirectoryListBox::changed, this,
             &TForm1::DirectoryListBox1Change);
+    connect(ui->DirectoryListBox1, &DirectoryListBox::refreshed, ui->FileListBox1,
+            &FileListBox::refresh);
     connect(ui->FileListBox1, &FileListBox::fileClicked, this, &TForm1::FileListBox1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    // A folder, or word lists, dropped from a file manager open as if picked.
+    setAcceptDrops(true);
 
     progressTimer_.setInterval(ProgressIntervalMs);
-    connect(&progressTimer_, &QTimer::timeout, this, &TForm1::showProgress);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { run_.poll(); });
 
     FormCreate();
 }
@@ -109,78 +132,145 @@ void TForm1::DirectoryListBox1Change() {
 }
 
 void TForm1::FileListBox1Click() {
-    selectedSourcePath_ = ui->FileListBox1->fileName();
-    selectedNativeSourcePath_ = ui->FileListBox1->nativeFileName();
+    selectedSourcePaths_ = ui->FileListBox1->nativeFileNames();
 }
 
 void TForm1::Button1Click() {
-    if (run_.running()) {
-        return;
-    }
-    if (selectedSourcePath_.isEmpty()) {
-        vyxui::showErrorBox(this, QString::fromUtf8(vyxui::kNoFileSelected));
-        return;
-    }
-
-    const std::string path = selectedNativeSourcePath_.toStdString();
     const vyx::SideOrder order =
         ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
+    std::vector<std::string> paths;
+    for (const QByteArray& path : selectedSourcePaths_) {
+        paths.push_back(path.toStdString());
+    }
+    run_.start(paths, order);
+}
 
+QString TForm1::selectedSourcePath() const {
+    return vyxui::displayName(selectedNativeSourcePath());
+}
+
+QByteArray TForm1::selectedNativeSourcePath() const {
+    return selectedSourcePaths_.isEmpty() ? QByteArray() : selectedSourcePaths_.first();
+}
+
+QStringList TForm1::selectedSourcePaths() const {
+    QStringList paths;
+    for (const QByteArray& path : selectedSourcePaths_) {
+        paths << vyxui::displayName(path);
+    }
+    return paths;
+}
+
+void TForm1::openArgument(const QByteArray& path) {
+    const vyxui::Opening opening = vyxui::openingForArgument(vyxui::givenPath(path));
+    if (!opening.accepted) {
+        showError(vyx::Status::withSystem(vyx::ErrorKind::CannotOpen, vyx::systemErrorText(ENOENT))
+                      .setPath(path.toStdString())
+                      .message());
+        return;
+    }
+    open(opening);
+}
+
+void TForm1::open(const vyxui::Opening& opening) {
+    if (!ui->DirectoryListBox1->openNativeDirectory(QByteArray::fromStdString(opening.folder))) {
+        return;
+    }
+    if (!opening.chosen.empty()) {
+        ui->FileListBox1->choose(opening.chosen);
+        ui->FileListBox1->setFocus(Qt::OtherFocusReason);
+        FileListBox1Click();
+    }
+}
+
+vyxui::Opening TForm1::openingFor(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return {};
+    }
+    std::vector<vyxui::GivenPath> paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        paths.push_back(vyxui::givenPath(QFile::encodeName(url.toLocalFile())));
+    }
+    return vyxui::openingForDrop(paths);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (openingFor(event->mimeData()).accepted) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (openingFor(event->mimeData()).accepted) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const vyxui::Opening opening = openingFor(event->mimeData());
+    if (!opening.accepted) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    activateWindow();
+    open(opening);
+}
+
+void TForm1::setBarRange(int maximum) {
+    // Qt resets a bar whose value falls outside a new range; keep it within instead.
+    if (ui->ProgressBar1->value() > maximum) {
+        ui->ProgressBar1->setValue(maximum);
+    }
+    ui->ProgressBar1->setMaximum(maximum);
+}
+
+void TForm1::setBarPosition(int value) {
+    ui->ProgressBar1->setValue(value);
+}
+
+void TForm1::runStarted() {
     buttonHadFocus_ = ui->Button1->hasFocus();
     ui->Button1->setEnabled(false);
-    run_.start(path, order);
     progressTimer_.start();
 }
 
-void TForm1::showProgress() {
-    if (!run_.running()) {
-        return;
-    }
-    const vyxui::BackgroundRun::Snapshot shot = run_.snapshot();
-    if (shot.maximumKnown) {
-        if (shot.barMaximum != ui->ProgressBar1->maximum()) {
-            // Qt resets a bar whose value falls outside a new range; keep it within instead.
-            if (ui->ProgressBar1->value() > shot.barMaximum) {
-                ui->ProgressBar1->setValue(shot.barMaximum);
-            }
-            ui->ProgressBar1->setMaximum(shot.barMaximum);
-        }
-        if (shot.positionKnown) {
-            ui->ProgressBar1->setValue(shot.barValue);
-        }
-    }
-    if (shot.done) {
-        finishRun();
-    }
-}
-
-void TForm1::finishRun() {
+void TForm1::runEnded() {
     progressTimer_.stop();
-    const vyx::Status status = run_.finish();
-
-    if (status.ok()) {
-        ui->ProgressBar1->setValue(0);
-    }
     ui->Button1->setEnabled(true);
     if (buttonHadFocus_) {
         ui->Button1->setFocus();
     }
-    if (!status.ok() && !status.cancelled()) {
-        // The bar keeps the position the run had reached.
-        vyxui::showErrorBox(this, QString::fromStdString(status.message()));
+}
+
+void TForm1::showError(const std::string& text) {
+    vyxui::showErrorBox(this, QString::fromStdString(text));
+}
+
+void TForm1::showWarnings(const std::vector<std::string>& lines) {
+    QStringList shown;
+    for (const std::string& line : lines) {
+        shown << QString::fromStdString(line);
     }
+    vyxui::showWarningBox(this, shown);
+}
+
+void TForm1::done() {
     emit runFinished();
 }
 
 void TForm1::FormClose() {
     // A run still going is cancelled; it writes nothing, and the window closes once it has
     // stopped.
-    if (!run_.running()) {
-        return;
-    }
     progressTimer_.stop();
     run_.cancel();
-    run_.finish();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

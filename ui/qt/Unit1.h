@@ -2,32 +2,48 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "BackgroundRun.h"
+#include "ConversionRun.h"
+#include "OpeningPaths.h"
+
+class QMimeData;
 
 namespace Ui {
 class TForm1;
 }
 
-// The main window: walk to a directory, pick a word list, choose the side order, press
-// "Создать" and the card file is written beside the word list.
-class TForm1 : public QWidget {
+// The main window: walk to a directory, pick word lists, choose the side order, press
+// "Создать" and each card file is written beside its word list. A folder or word lists
+// dropped on the window, or named on the command line, open as if picked.
+class TForm1 : public QWidget, private vyxui::RunView {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The full path of the word list last selected in the file list; empty until the user
-    // selects one. Only a selection in the file list changes it.
-    // selectedSourcePath() is for showing; the run converts the file at
-    // selectedNativeSourcePath(), the same path as the file system knows it.
-    const QString& selectedSourcePath() const { return selectedSourcePath_; }
-    const QByteArray& selectedNativeSourcePath() const { return selectedNativeSourcePath_; }
+    // The full paths of the word lists last chosen in the file list, in its order; empty
+    // until the user chooses one. Only a choice in the file list (by hand, by a drop or by
+    // the command line) changes them. selectedSourcePath() is the first, for showing; the run
+    // converts the files at selectedNativeSourcePaths(), the paths as the file system knows
+    // them.
+    QString selectedSourcePath() const;
+    QStringList selectedSourcePaths() const;
+    const QList<QByteArray>& selectedNativeSourcePaths() const { return selectedSourcePaths_; }
+    QByteArray selectedNativeSourcePath() const;
+
+    // The command line's path: a folder opens in both lists; a word list opens its folder
+    // and is chosen; a path that is not there is named in the error box, and the window
+    // stays as it started.
+    void openArgument(const QByteArray& path);
 
     // Whether a conversion run is in progress.
     bool running() const { return run_.running(); }
@@ -40,6 +56,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -48,13 +67,22 @@ private:
     void Button1Click();
     void FormClose();
 
-    void showProgress();
-    void finishRun();
+    // What the run shows (vyxui::RunView).
+    void setBarRange(int maximum) override;
+    void setBarPosition(int value) override;
+    void runStarted() override;
+    void runEnded() override;
+    void showError(const std::string& text) override;
+    void showWarnings(const std::vector<std::string>& lines) override;
+    void done() override;
+
+    // What a drop of `data` would open; not accepted for anything but local paths.
+    static vyxui::Opening openingFor(const QMimeData* data);
+    void open(const vyxui::Opening& opening);
 
     std::unique_ptr<Ui::TForm1> ui;
-    QString selectedSourcePath_;
-    QByteArray selectedNativeSourcePath_;
-    vyxui::BackgroundRun run_;
+    QList<QByteArray> selectedSourcePaths_;
+    vyxui::ConversionRun run_{*this};
     QTimer progressTimer_;
     bool buttonHadFocus_ = false;
 };

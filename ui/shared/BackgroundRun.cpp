@@ -3,8 +3,6 @@
 
 #include <exception>
 
-#include "ProgressScale.h"
-
 namespace vyxui {
 
 void BackgroundRun::Observer::maximumChanged(std::uint64_t value) {
@@ -36,12 +34,13 @@ bool BackgroundRun::start(const std::string& wordListPath, vyx::SideOrder order)
     observer_.positionKnown.store(false);
     observer_.cancel.store(false);
     done_.store(false);
-    status_ = {};
+    result_ = {};
     worker_ = std::thread([this, wordListPath, order] {
         try {
-            status_ = vyx::convertFile(wordListPath, order, &observer_).status;
+            result_ = vyx::convertFile(wordListPath, order, &observer_);
         } catch (const std::exception& error) {
-            status_ = vyx::Status(vyx::ErrorKind::Unexpected).setDetail(error.what());
+            result_ = {};
+            result_.status = vyx::Status(vyx::ErrorKind::Unexpected).setDetail(error.what());
         }
         done_.store(true, std::memory_order_release);
     });
@@ -55,11 +54,10 @@ BackgroundRun::Snapshot BackgroundRun::snapshot() const {
     if (!shot.maximumKnown) {
         return shot;
     }
-    const std::uint64_t maximum = observer_.maximum.load(std::memory_order_relaxed);
-    shot.barMaximum = barMaximum(maximum);
+    shot.maximum = observer_.maximum.load(std::memory_order_relaxed);
     shot.positionKnown = observer_.positionKnown.load(std::memory_order_acquire);
     if (shot.positionKnown) {
-        shot.barValue = barValue(observer_.position.load(std::memory_order_relaxed), maximum);
+        shot.position = observer_.position.load(std::memory_order_relaxed);
     }
     return shot;
 }
@@ -68,11 +66,11 @@ void BackgroundRun::cancel() {
     observer_.cancel.store(true, std::memory_order_relaxed);
 }
 
-vyx::Status BackgroundRun::finish() {
+vyx::ConversionResult BackgroundRun::finish() {
     if (worker_.joinable()) {
         worker_.join();
     }
-    return status_;
+    return result_;
 }
 
 }  // namespace vyxui

@@ -18,9 +18,9 @@ public:
     // What the window shows of a run at one moment.
     struct Snapshot {
         bool maximumKnown = false;  // false until the run has measured the word list
-        int barMaximum = 1;         // scaled to the bar's int range
+        std::uint64_t maximum = 0;
         bool positionKnown = false;
-        int barValue = 0;
+        std::uint64_t position = 0;
         bool done = false;  // the outcome is ready; call finish()
     };
 
@@ -41,7 +41,7 @@ public:
     void cancel();
 
     // Waits for the worker and hands back the run's outcome (cancelled after cancel()).
-    vyx::Status finish();
+    vyx::ConversionResult finish();
 
 private:
     struct Observer final : vyx::ProgressObserver {
@@ -58,7 +58,7 @@ private:
 
     Observer observer_;
     std::atomic<bool> done_{false};
-    vyx::Status status_;  // written by the worker before done_
+    vyx::ConversionResult result_;  // written by the worker before done_
     std::thread worker_;
 };
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The main window on Windows, in plain Win32 and common controls: walk to a directory, pick a
-// word list, choose the side order, press "Создать" and the card file is written beside the
-// word list.
+// The main window on Windows, in plain Win32 and common controls: walk to a directory, pick
+// word lists, choose the side order, press "Создать" and each card file is written beside its
+// word list. A folder or word lists dropped on the window, or named on the command line, open
+// as if picked.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -13,9 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "BackgroundRun.h"
+#include "ConversionRun.h"
+#include "DirectoryListBox.h"
+#include "DropTarget.h"
+#include "FileListBox.h"
+#include "OpeningPaths.h"
 
-class TForm1 {
+class TForm1 : private vyxui::RunView {
 public:
     // Registers the window classes; once per process, before the first window.
     static bool registerClasses(HINSTANCE instance);
@@ -25,31 +30,31 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Creates the window and its controls (FormCreate runs as part of it) and shows it.
+    // Creates the window and its controls (FormCreate runs as part of it) and shows it, the
+    // directory list with the keyboard focus. Drops need OLE started on this thread.
     bool create(int showCommand);
     HWND handle() const { return Form1; }
 
-    // The full path (UTF-8) of the word list last selected in the file list; empty until the
-    // user selects one.
-    const std::string& selectedSourcePath() const { return selectedSourcePath_; }
+    // The command line's path, in any form Windows knows: a folder opens in both lists; a
+    // word list opens its folder and is chosen; a path that is not there is named in the
+    // error box, and the window stays as it started.
+    void openArgument(const std::wstring& path);
+
+    // The full paths (UTF-8) of the word lists last chosen in the file list, in its order;
+    // empty until the user chooses one.
+    const std::vector<std::string>& selectedSourcePaths() const { return selectedSourcePaths_; }
 
 private:
-    struct DirectoryEntry {
-        std::wstring path;
-        int depth = 0;
-        bool open = false;  // the root, the path down, and the current directory
-    };
-
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    HWND createPanel(HWND parent, int x, int y, int width, int height);
-    HWND createLabel(HWND parent, int x, int y, int width, int height, const wchar_t* text,
-                     HFONT font, UINT format, COLORREF background = CLR_INVALID);
+    RECT area(int x, int y, int width, int height) const;
     HWND createChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, HWND parent,
                      int x, int y, int width, int height, int id);
+    HWND createLabel(HWND parent, int x, int y, int width, int height, const wchar_t* text,
+                     HFONT font, UINT format, COLORREF background = CLR_INVALID);
     HFONT createFont(const wchar_t* face, int points, bool bold, BYTE charset = DEFAULT_CHARSET,
                      BYTE pitch = DEFAULT_PITCH);
     int scaled(int pixels) const;
@@ -59,22 +64,24 @@ private:
     void FileListBox1Click();
     void Button1Click();
     void FormClose();
+    void openDirectoryEntry();
 
-    // The directory list: shows `directory` and makes it the process's current directory.
-    bool openDirectory(const std::wstring& directory);
-    void fillDirectoryList();
-    void openDirectoryEntry(int index);
-    void fillFileList(const std::wstring& directory);
-    void drawDirectoryEntry(const DRAWITEMSTRUCT& item);
+    // What the run shows (vyxui::RunView).
+    void setBarRange(int maximum) override;
+    void setBarPosition(int value) override;
+    void runStarted() override;
+    void runEnded() override;
+    void showError(const std::string& text) override;
+    void showWarnings(const std::vector<std::string>& lines) override;
+    void done() override {}
 
-    void showProgress();
-    void finishRun();
-    void showError(const std::string& message);
+    // What dropped paths would open.
+    static vyxui::Opening openingFor(const DropTarget::Paths& paths);
+    void open(const vyxui::Opening& opening);
 
     HINSTANCE instance_;
     int dpi_ = 96;
     std::vector<HFONT> fonts_;
-    HBRUSH formBrush_ = nullptr;
     HBITMAP logo_ = nullptr;
 
 public:
@@ -84,18 +91,20 @@ public:
     HWND Image1 = nullptr;
     HWND Label1 = nullptr, Label2 = nullptr, Label3 = nullptr, Label4 = nullptr, Label5 = nullptr,
          Label6 = nullptr, Label7 = nullptr, Label8 = nullptr, Label9 = nullptr, Label10 = nullptr;
-    HWND DirectoryListBox1 = nullptr;
-    HWND FileListBox1 = nullptr;
+    DirectoryListBox DirectoryListBox1;
+    FileListBox FileListBox1;
     HWND RadioButton1 = nullptr, RadioButton2 = nullptr;
     HWND Button1 = nullptr;
     HWND ProgressBar1 = nullptr;
 
 private:
-    std::wstring directory_;      // the directory list's current directory
-    std::wstring fileDirectory_;  // the file list's directory
-    std::vector<DirectoryEntry> directoryEntries_;
-    std::vector<std::wstring> fileNames_;
-    std::string selectedSourcePath_;
-    vyxui::BackgroundRun run_;
+    std::vector<std::string> selectedSourcePaths_;
+    vyxui::ConversionRun run_{*this};
     bool buttonHadFocus_ = false;
+    // The control that had the keyboard focus when the window was last deactivated (by
+    // another window or a message box); it gets it back when the window is active again.
+    HWND focusBeforeDeactivation_ = nullptr;
+    DropTarget dropTarget_{
+        [](const DropTarget::Paths& paths) { return openingFor(paths).accepted; },
+        [this](const DropTarget::Paths& paths) { open(openingFor(paths)); }};
 };

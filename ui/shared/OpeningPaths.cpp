@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "OpeningPaths.h"
+
+namespace vyxui {
+
+bool isWordListName(const std::string& name) {
+    static const char suffix[] = ".txt";
+    if (name.size() <= 4) {
+        return false;  // ".txt" alone names a hidden file, not a word list
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = name[name.size() - 4 + i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != suffix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Opening openingForArgument(const GivenPath& path) {
+    Opening opening;
+    if (path.kind == PathKind::Missing) {
+        return opening;
+    }
+    opening.accepted = true;
+    opening.folder = path.folder;
+    if (path.kind == PathKind::WordList) {
+        opening.chosen.push_back(path.name);
+    }
+    return opening;
+}
+
+Opening openingForDrop(const std::vector<GivenPath>& paths, SameFolder sameFolder) {
+    Opening opening;
+    if (paths.size() == 1 && paths.front().kind == PathKind::Folder) {
+        opening.accepted = true;
+        opening.folder = paths.front().folder;
+        return opening;
+    }
+    for (const GivenPath& path : paths) {
+        if (path.kind != PathKind::WordList ||
+            (!opening.chosen.empty() &&
+             !(sameFolder != nullptr ? sameFolder(path.folder, opening.folder)
+                                     : path.folder == opening.folder))) {
+            return {};
+        }
+        if (opening.chosen.empty()) {
+            opening.folder = path.folder;
+        }
+        opening.chosen.push_back(path.name);
+    }
+    opening.accepted = !opening.chosen.empty();
+    return opening;
+}
+
+}  // namespace vyxui

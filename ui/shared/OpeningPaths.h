@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Paths handed to the window from outside, on its command line or dropped on it from a file
+// manager, and what the window makes of them: a folder opens in both lists, word lists open
+// their folder with themselves chosen. The window says what each path is; this decides.
+
+#include <string>
+#include <vector>
+
+namespace vyxui {
+
+enum class PathKind { Missing, Folder, WordList, OtherFile };
+
+struct GivenPath {
+    PathKind kind = PathKind::Missing;
+    std::string folder;  // a folder's own full path, or the full path of a file's folder
+    std::string name;    // a file's name in its folder; empty for a folder
+};
+
+struct Opening {
+    bool accepted = false;
+    std::string folder;               // the folder both lists show
+    std::vector<std::string> chosen;  // the word lists chosen in it
+};
+
+// Whether a file name is a word list's: it ends in ".txt", in any letter case.
+bool isWordListName(const std::string& name);
+
+// The command line's path: a folder opens; a word list opens its folder and is chosen;
+// another file opens its folder. A missing path is not accepted (the window shows the error
+// box and starts as it would without it).
+Opening openingForArgument(const GivenPath& path);
+
+// Whether two full paths name the same folder: the same bytes on Linux; Windows ignores the
+// letter case.
+using SameFolder = bool (*)(const std::string& a, const std::string& b);
+
+// A drop: one folder, or word lists all from one folder (chosen together). Anything else
+// is refused, and the pointer shows that it cannot be dropped.
+Opening openingForDrop(const std::vector<GivenPath>& paths, SameFolder sameFolder = nullptr);
+
+}  // namespace vyxui
