@@ -2,7 +2,7 @@
 #pragma once
 
 // What a successful run reports that the user should know of, and how the windows say it:
-// one table from the report's fields to one Russian sentence each. A new kind of warning is
+// one table from the report's notices to one Russian sentence each. A new kind of notice is
 // a new WarningKind, a line in warningsOf() and a case in warningText().
 
 #include <cstdint>
@@ -20,6 +20,13 @@ enum class WarningKind {
     ReadInCodePage,
     // Card lines without a TAB, whose text ran on into the next card's word.
     LinesWithoutTab,
+    // Lines that are not UTF-8 among UTF-8 lines, each read in a code page.
+    MixedEncodings,
+    // Notes: the list read in an encoding its letters chose, read as another program's
+    // list, or without a name line and named after its file.
+    EncodingGuessed,
+    DialectRead,
+    NameFromFile,
 };
 
 struct Warning {
@@ -27,7 +34,7 @@ struct Warning {
     std::uint64_t line = 0;   // the (first) line concerned, from 1
     std::uint64_t byte = 0;   // within that line, from 1, where it says
     std::uint64_t count = 0;  // how many lines, where it says
-    std::string name;         // the code page's name, where it says
+    std::string name;         // the code page's, the dialect's or the list's name
 };
 
 std::vector<Warning> warningsOf(const vyx::ConversionReport& report);
