@@ -4,7 +4,8 @@
 #include "decode/text_decoder.h"
 #include "interfaces/byte_source.h"
 #include "interfaces/output_sink.h"
-#include "os/platform.h"
+#include "os/card_file_writer.h"
+#include "os/input_file.h"
 #include "os/scratch_file.h"
 #include "run.h"
 #include "standard_streams.h"
@@ -70,7 +71,7 @@ ConversionResult convertFile(const std::string& wordListPath, const ConversionOp
     platform::InputFile file;
     result.status = file.open(wordListPath);
     if (result.status.ok()) {
-        platform::AtomicFileWriter writer(cardFilePath(wordListPath));
+        platform::CardFileWriter writer(cardFilePath(wordListPath));
         result = convert(file, options, progress, writer);
         if (result.status.ok()) {
             result.status = writer.commit();

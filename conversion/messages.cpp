@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "os/platform.h"
+#include "os/system.h"
 
 namespace vyx {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "os/platform.h"
+#include "os/fault_injection.h"
 
 namespace vyxtest {
 
