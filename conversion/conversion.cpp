@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "vyx/conversion.h"
 
+#include <new>
+
 #include "decode/text_decoder.h"
 #include "interfaces/byte_source.h"
 #include "interfaces/output_sink.h"
@@ -13,6 +15,18 @@
 #include "write/card_document.h"
 
 namespace vyx {
+
+namespace {
+
+// What a conversion that ran out of memory gives: a word it had to hold did not fit (ulimit -v),
+// say. Whatever it had written is dropped as for any failure.
+ConversionResult outOfMemory() {
+    ConversionResult result;
+    result.status = Status(ErrorKind::OutOfMemory);
+    return result;
+}
+
+}  // namespace
 
 ConversionResult convert(ByteSource& source, const ConversionOptions& options,
                          ProgressObserver* progress, OutputSink& sink) {
@@ -68,17 +82,21 @@ ConversionResult convertFile(const std::string& wordListPath, SideOrder order,
 ConversionResult convertFile(const std::string& wordListPath, const ConversionOptions& options,
                              ProgressObserver* progress) {
     ConversionResult result;
-    platform::InputFile file;
-    result.status = file.open(wordListPath);
-    if (result.status.ok()) {
-        platform::CardFileWriter writer(cardFilePath(wordListPath));
-        result = convert(file, options, progress, writer);
+    try {
+        platform::InputFile file;
+        result.status = file.open(wordListPath);
         if (result.status.ok()) {
-            result.status = writer.commit();
+            platform::CardFileWriter writer(cardFilePath(wordListPath));
+            result = convert(file, options, progress, writer);
+            if (result.status.ok()) {
+                result.status = writer.commit();
+            }
+            if (!result.status.ok()) {
+                writer.discard();
+            }
         }
-        if (!result.status.ok()) {
-            writer.discard();
-        }
+    } catch (const std::bad_alloc&) {
+        result = outOfMemory();  // the writer, gone, left nothing behind
     }
     if (!result.status.ok()) {
         result.status.orPath(wordListPath);
@@ -101,7 +119,12 @@ ConversionResult convertBytes(std::string_view wordList, const ConversionOptions
                               std::string& document, ProgressObserver* progress) {
     MemorySource source(wordList);
     StringSink sink(document);
-    ConversionResult result = convert(source, options, progress, sink);
+    ConversionResult result;
+    try {
+        result = convert(source, options, progress, sink);
+    } catch (const std::bad_alloc&) {
+        result = outOfMemory();
+    }
     if (!result.status.ok()) {
         sink.open();  // the document as it was
     } else if (progress != nullptr) {
@@ -113,21 +136,25 @@ ConversionResult convertBytes(std::string_view wordList, const ConversionOptions
 ConversionResult convertStandardInput(const ConversionOptions& options,
                                       ProgressObserver* progress) {
     ConversionResult result;
-    platform::ScratchFile input;
-    platform::ScratchFile output;
-    result.status = input.create();
-    if (result.status.ok()) {
-        result.status = spoolStandardInput(input);
-    }
-    if (result.status.ok()) {
-        result.status = output.create();
-    }
-    if (!result.status.ok()) {
-        return result;
-    }
-    result = convert(input, options, progress, output);
-    if (result.status.ok()) {
-        result.status = copyToStandardOutput(output);
+    try {
+        platform::ScratchFile input;
+        platform::ScratchFile output;
+        result.status = input.create();
+        if (result.status.ok()) {
+            result.status = spoolStandardInput(input);
+        }
+        if (result.status.ok()) {
+            result.status = output.create();
+        }
+        if (!result.status.ok()) {
+            return result;
+        }
+        result = convert(input, options, progress, output);
+        if (result.status.ok()) {
+            result.status = copyToStandardOutput(output);
+        }
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
     if (result.status.ok() && progress != nullptr) {
         progress->positionChanged(0);

@@ -62,6 +62,8 @@ std::string errorText(const Status& status) {
             return "Cannot read standard input. " + status.system();
         case ErrorKind::CannotWriteStandardOutput:
             return "Cannot write standard output. " + status.system();
+        case ErrorKind::OutOfMemory:
+            return "Not enough memory to convert " + quoted(path);
         case ErrorKind::Unexpected:
             return status.detail();
     }
@@ -79,6 +81,7 @@ bool errorTextNamesFile(const Status& status) {
         case ErrorKind::MissingTab:
         case ErrorKind::LineTooLong:
         case ErrorKind::ChangedWhileReading:
+        case ErrorKind::OutOfMemory:
             return true;
         default:
             return false;

@@ -11,11 +11,14 @@ namespace vyx::platform {
 enum class Operation {
     OpenInput,
     ReadInput,
+    CreateUnnamed,  // the card file without a name (Linux: O_TMPFILE); an error that says the
+                    // file system has none (EOPNOTSUPP) makes it fall back to CreateTemporary
     CreateTemporary,
     WriteTemporary,
     SetMode,
     SyncTemporary,
-    Rename,
+    LinkTemporary,  // a temporary name for the file without one, just before the rename
+    Rename,         // the rename over the card file, or the link in its place where none was
 };
 
 // Test seam: when a hook is set, it is asked before each operation; a non-zero return (an

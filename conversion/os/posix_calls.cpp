@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "os/posix_calls.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "os/system.h"
 
@@ -36,6 +38,18 @@ Status pathFailure(int code, const std::string& path, ErrorKind otherwise) {
         default:
             return Status::withSystem(otherwise, systemErrorText(code)).setPath(path);
     }
+}
+
+int keptOffStandardStreams(int fd) {
+    if (fd < 0 || fd > 2) {
+        return fd;
+    }
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (copy < 0) {
+        return fd;  // no descriptor to spare: better this one than none
+    }
+    ::close(fd);
+    return copy;
 }
 
 }  // namespace vyx::platform

@@ -30,6 +30,11 @@ std::string directoryOf(const std::string& path);
 // text, else `otherwise` with the system's text.
 Status pathFailure(int code, const std::string& path, ErrorKind otherwise);
 
+// `fd`, or where it is one of the standard streams' numbers (0, 1, 2: the program was started
+// with that stream closed), a copy of it above them, `fd` being closed. Output meant for a
+// closed standard stream must never land in a file the library has open.
+int keptOffStandardStreams(int fd);
+
 inline int descriptor(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
