@@ -8,12 +8,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "console_output.h"
 #include "file_identity.h"
+#include "start_up.h"
 #include "terminal_progress.h"
 #include "terminal_text.h"
 #include "vyx/conversion.h"
@@ -121,7 +123,15 @@ void reportSuccess(const std::string& name, const std::string& cardFile, bool ve
     }
 }
 
-int convertFromStandardInput(const vyx::ConversionOptions& options, bool verbose) {
+int convertFromStandardInput(const vyx::ConversionOptions& options, const vyxconv::StartUp& start,
+                             bool verbose) {
+    // A closed stream is said to be so before anything is read or written.
+    if (start.inputClosed || start.outputClosed) {
+        const vyx::ErrorKind kind = start.inputClosed ? vyx::ErrorKind::CannotReadStandardInput
+                                                      : vyx::ErrorKind::CannotWriteStandardOutput;
+        reportFailure(vyx::errorText(vyx::Status::withSystem(kind, vyx::systemErrorText(EBADF))));
+        return 1;
+    }
     // Spooled through temporary files by the library: any size, little memory, and nothing
     // on standard output unless the conversion succeeded.
     const vyx::ConversionResult result = vyx::convertStandardInput(options);
@@ -183,8 +193,11 @@ int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOpt
 
 // Writes `text` to standard output; false, after saying why, when it could not be written
 // (a full disk, a closed pipe), so that the exit status tells.
-bool printToStandardOutput(const char* text) {
-    if (!vyxconv::writeText(stdout, text)) {
+bool printToStandardOutput(const char* text, const vyxconv::StartUp& start) {
+    if (start.outputClosed) {
+        errno = EBADF;  // the null device in its place would take the text and say nothing
+    }
+    if (start.outputClosed || !vyxconv::writeText(stdout, text)) {
         printLine("write error: " + std::string(std::strerror(errno)));
         return false;
     }
@@ -209,9 +222,8 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+    const vyxconv::StartUp start = vyxconv::prepareProcess();
     vyxconv::setUpStandardStreams();
     vyxconv::Options options;
     std::string error;
@@ -220,13 +232,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        return printToStandardOutput(kUsage) ? 0 : 1;
+        return printToStandardOutput(kUsage, start) ? 0 : 1;
     }
     if (options.version) {
-        return printToStandardOutput(kVersionText) ? 0 : 1;
+        return printToStandardOutput(kVersionText, start) ? 0 : 1;
     }
     if (options.files.size() == 1 && options.files[0] == "-") {
-        return convertFromStandardInput(options.conversion, options.verbose);
+        return convertFromStandardInput(options.conversion, start, options.verbose);
     }
     const vyxconv::ExpandedFiles files = vyxconv::expandWildcards(options.files);
     for (const std::string& pattern : files.unmatched) {
@@ -234,4 +246,17 @@ int main(int argc, char** argv) {
     }
     const int exitCode = convertFiles(files.files, options.conversion, options.verbose);
     return files.unmatched.empty() ? exitCode : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The library reports running out of memory as a conversion's failure; this is for what
+    // the program itself needs around it.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        printLine("memory exhausted");
+        return 1;
+    }
 }

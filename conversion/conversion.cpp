@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "vyx/conversion.h"
 
+#include <new>
+
 #include "decode/text_decoder.h"
 #include "interfaces/byte_source.h"
 #include "interfaces/output_sink.h"
-#include "os/platform.h"
+#include "os/card_file_writer.h"
+#include "os/input_file.h"
 #include "os/scratch_file.h"
 #include "run.h"
 #include "standard_streams.h"
@@ -64,6 +67,14 @@ void addNotices(ConversionReport& report, const std::string& name) {
         notice.text = name;
         notices.push_back(notice);
     }
+}
+
+// What a conversion that ran out of memory gives: a word it had to hold did not fit (ulimit -v),
+// say. Whatever it had written is dropped as for any failure.
+ConversionResult outOfMemory() {
+    ConversionResult result;
+    result.status = Status(ErrorKind::OutOfMemory);
+    return result;
 }
 
 }  // namespace
@@ -159,17 +170,21 @@ ConversionResult convertFile(const std::string& wordListPath, SideOrder order,
 ConversionResult convertFile(const std::string& wordListPath, const ConversionOptions& options,
                              ProgressObserver* progress) {
     ConversionResult result;
-    platform::InputFile file;
-    result.status = file.open(wordListPath);
-    if (result.status.ok()) {
-        platform::AtomicFileWriter writer(cardFilePath(wordListPath));
-        result = convert(file, options, progress, writer, listNameOf(wordListPath));
+    try {
+        platform::InputFile file;
+        result.status = file.open(wordListPath);
         if (result.status.ok()) {
-            result.status = writer.commit();
+            platform::CardFileWriter writer(cardFilePath(wordListPath));
+            result = convert(file, options, progress, writer, listNameOf(wordListPath));
+            if (result.status.ok()) {
+                result.status = writer.commit();
+            }
+            if (!result.status.ok()) {
+                writer.discard();
+            }
         }
-        if (!result.status.ok()) {
-            writer.discard();
-        }
+    } catch (const std::bad_alloc&) {
+        result = outOfMemory();  // the writer, gone, left nothing behind
     }
     if (!result.status.ok()) {
         result.status.orPath(wordListPath);
@@ -192,7 +207,12 @@ ConversionResult convertBytes(std::string_view wordList, const ConversionOptions
                               std::string& document, ProgressObserver* progress) {
     MemorySource source(wordList);
     StringSink sink(document);
-    ConversionResult result = convert(source, options, progress, sink);
+    ConversionResult result;
+    try {
+        result = convert(source, options, progress, sink);
+    } catch (const std::bad_alloc&) {
+        result = outOfMemory();
+    }
     if (!result.status.ok()) {
         sink.open();  // the document as it was
     } else if (progress != nullptr) {
@@ -204,21 +224,25 @@ ConversionResult convertBytes(std::string_view wordList, const ConversionOptions
 ConversionResult convertStandardInput(const ConversionOptions& options,
                                       ProgressObserver* progress) {
     ConversionResult result;
-    platform::ScratchFile input;
-    platform::ScratchFile output;
-    result.status = input.create();
-    if (result.status.ok()) {
-        result.status = spoolStandardInput(input);
-    }
-    if (result.status.ok()) {
-        result.status = output.create();
-    }
-    if (!result.status.ok()) {
-        return result;
-    }
-    result = convert(input, options, progress, output);
-    if (result.status.ok()) {
-        result.status = copyToStandardOutput(output);
+    try {
+        platform::ScratchFile input;
+        platform::ScratchFile output;
+        result.status = input.create();
+        if (result.status.ok()) {
+            result.status = spoolStandardInput(input);
+        }
+        if (result.status.ok()) {
+            result.status = output.create();
+        }
+        if (!result.status.ok()) {
+            return result;
+        }
+        result = convert(input, options, progress, output);
+        if (result.status.ok()) {
+            result.status = copyToStandardOutput(output);
+        }
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
     if (result.status.ok() && progress != nullptr) {
         progress->positionChanged(0);

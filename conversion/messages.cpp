@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "os/platform.h"
+#include "os/system.h"
 
 namespace vyx {
 
@@ -66,6 +66,8 @@ std::string errorText(const Status& status) {
             return "Cannot read standard input. " + status.system();
         case ErrorKind::CannotWriteStandardOutput:
             return "Cannot write standard output. " + status.system();
+        case ErrorKind::OutOfMemory:
+            return "Not enough memory to convert " + quoted(path);
         case ErrorKind::Unexpected:
             return status.detail();
     }
@@ -83,6 +85,7 @@ bool errorTextNamesFile(const Status& status) {
         case ErrorKind::MissingTab:
         case ErrorKind::LineTooLong:
         case ErrorKind::ChangedWhileReading:
+        case ErrorKind::OutOfMemory:
             return true;
         default:
             return false;

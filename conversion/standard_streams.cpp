@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "os/platform.h"
+#include "os/system.h"
 
 namespace vyx {
 

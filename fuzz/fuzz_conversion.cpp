@@ -508,6 +508,38 @@ Parsed parseCardFile(const std::string& document) {
 
 // --- The library ---------------------------------------------------------------------------
 
+// The plain format, which the model describes.
+vyx::ConversionOptions plain(vyx::SideOrder order) {
+    vyx::ConversionOptions options;
+    options.order = order;
+    options.format = vyx::ListFormat::Plain;
+    return options;
+}
+
+// The automatic reading (encodings guessed, lists of other programs): no model, but it never
+// crashes, and what it writes is a well-formed card file, as many cards as it reports.
+void checkAutomatic(std::string_view input) {
+    std::string document;
+    vyx::ConversionOptions options;
+    options.nameGiven = (input.size() & 1) != 0;
+    options.name = "n";
+    const vyx::ConversionResult result = vyx::convertBytes(input, options, document);
+    if (!result.status.ok()) {
+        if (!document.empty()) {
+            std::fprintf(stderr, "automatic reading failed but wrote %zu bytes\n", document.size());
+            std::abort();
+        }
+        return;
+    }
+    const Parsed parsed = parseCardFile(document);
+    if (!parsed.error.empty() || parsed.cards.size() != result.report.cardCount) {
+        std::fprintf(stderr, "automatic reading: %s, %zu cards parsed of %llu\n",
+                     parsed.error.c_str(), parsed.cards.size(),
+                     static_cast<unsigned long long>(result.report.cardCount));
+        std::abort();
+    }
+}
+
 // A card the walk said was plain may hold no byte that the card file would have to escape: it
 // is copied there as it stands.
 bool plainField(std::string_view field) {
@@ -750,8 +782,8 @@ void checkInput(std::string_view input) {
     Outcome fastest;
     {
         vyx::simd::useForTesting(vyx::simd::fastest());
-        fastest.result =
-            vyx::convertBytes(input, vyx::SideOrder::Normal, fastest.document, &fastest.progress);
+        fastest.result = vyx::convertBytes(input, plain(vyx::SideOrder::Normal), fastest.document,
+                                           &fastest.progress);
         const std::string converted = namedMessage(fastest.result.status, context);
         CHECK(fastest.result.status.ok() == succeeds && converted == e.message,
               context + "\nstatus: " + converted + "\nexpected: " + e.message);
@@ -784,8 +816,8 @@ void checkInput(std::string_view input) {
         }
         vyx::simd::useForTesting(set);
         Outcome other;
-        other.result =
-            vyx::convertBytes(input, vyx::SideOrder::Normal, other.document, &other.progress);
+        other.result = vyx::convertBytes(input, plain(vyx::SideOrder::Normal), other.document,
+                                         &other.progress);
         const std::string where = context + "\nunder " + vyx::simd::name(set) + ", not " +
                                   vyx::simd::name(vyx::simd::fastest());
         CHECK(other.result.status == fastest.result.status,
@@ -806,7 +838,7 @@ void checkInput(std::string_view input) {
         std::string document = before;
         ProgressLog progress;
         const vyx::ConversionResult result =
-            vyx::convertBytes(input, vyx::SideOrder::Reverse, document, &progress);
+            vyx::convertBytes(input, plain(vyx::SideOrder::Reverse), document, &progress);
         CHECK(result.status == fastest.result.status,
               context + "\nreverse: " + result.status.message());
         CHECK(!succeeds || sameReport(result.report, fastest.result.report), context);
@@ -827,7 +859,7 @@ void checkInput(std::string_view input) {
         CountingSink sink;
         ProgressLog progress;
         const vyx::ConversionResult result =
-            vyx::convert(source, vyx::ConversionOptions{}, &progress, sink);
+            vyx::convert(source, plain(vyx::SideOrder::Normal), &progress, sink);
         CHECK(result.status == fastest.result.status,
               context + "\nin pieces: " + result.status.message());
         // A run that fails has walked as far as its pieces took it: only a whole report counts.
@@ -851,7 +883,7 @@ void checkInput(std::string_view input) {
         std::string document = "untouched";
         ProgressLog progress(cancelOn);
         const vyx::ConversionResult result =
-            vyx::convertBytes(input, vyx::SideOrder::Normal, document, &progress);
+            vyx::convertBytes(input, plain(vyx::SideOrder::Normal), document, &progress);
         CHECK(result.status.cancelled() && !result.status.ok(), context);
         CHECK(document == "untouched", context);
         CHECK(progress.questions == cancelOn, context);
@@ -1032,6 +1064,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     check(input);
+    checkAutomatic(input);
     const std::string broken = brokenLate(input);
     if (!broken.empty()) {
         check(broken);

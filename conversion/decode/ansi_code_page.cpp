@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "decode/ansi_code_page.h"
 
-#include "os/platform.h"
+#include "os/system.h"
 
 namespace vyx {
 

@@ -19,7 +19,7 @@ struct AnsiCodePage {
     std::string name;
 };
 
-// The system's (see os/platform.h).
+// The system's (see os/system.h).
 AnsiCodePage systemAnsiCodePage();
 
 // Test seam: makes systemAnsiCodePage() return `codePage` instead, until called with null.

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "decode/windows1251.h"
+#include "os/windows1251.h"
 #include "vyx/encodings.h"
 
 namespace vyx {

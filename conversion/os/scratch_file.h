@@ -10,7 +10,6 @@
 
 #include "interfaces/byte_source.h"
 #include "interfaces/output_sink.h"
-#include "os/platform.h"
 #include "vyx/status.h"
 
 namespace vyx::platform {

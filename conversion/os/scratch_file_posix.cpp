@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "os/platform.h"
 #include "os/scratch_file.h"
+#include "os/system.h"
 
 namespace vyx::platform {
 

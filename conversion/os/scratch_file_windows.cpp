@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "os/platform.h"
 #include "os/scratch_file.h"
+#include "os/system.h"
 #include "os/temporary_name.h"
 #include "vyx/wide_text.h"
 

@@ -18,7 +18,7 @@
 
 #include "card_files.h"
 #include "fault_hook.h"
-#include "os/platform.h"
+#include "os/system.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
 #include "vyxconv_run.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/platform.h"
+#include "os/system.h"
 #include "word_lists.h"
 
 #ifdef _WIN32

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "fault_hook.h"
-#include "os/platform.h"
+#include "os/fault_injection.h"
+#include "os/system.h"
 #include "word_lists.h"
 
 namespace vyxtest {

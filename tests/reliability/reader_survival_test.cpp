@@ -19,7 +19,7 @@
 
 #include "card_files.h"
 #include "fault_hook.h"
-#include "os/platform.h"
+#include "os/fault_injection.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
 
@@ -362,8 +362,11 @@ TEST(LongLine, StopsWithAMessage) {
     ScratchDirectory dir;
     const std::string source = dir / "w.txt";
     writeFile(source, "N\r\nA\tB\r\n");
-    // Then 513 MiB of zero bytes, sparse so they take no room: no TAB, no line end.
+    // Then a word of 513 MiB of zero bytes, sparse so they take no room, and its TAB: a word
+    // is held until its TAB, and this one is too long to hold. (Without the TAB they would
+    // be padding, passed over.)
     truncateTo(source, (off_t{513} << 20) + 7);
+    append(source, "\tx\r\n");
 
     const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
 

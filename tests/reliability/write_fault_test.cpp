@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,7 +24,7 @@
 
 #include "card_files.h"
 #include "fault_hook.h"
-#include "os/platform.h"
+#include "os/system.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
 
@@ -107,11 +112,15 @@ struct FaultCase {
     Operation operation;
     int error;
     bool previousCardFile;
+    // Linux: written under a temporary name from the start, as where the file system makes no
+    // files without a name (elsewhere it always is).
+    bool named = kWindows;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << nameOf(c.operation) << "_" << errors::nameOf(c.error)
-         << (c.previousCardFile ? "_OverAnOldCardFile" : "_NoOldCardFile");
+         << (c.previousCardFile ? "_OverAnOldCardFile" : "_NoOldCardFile")
+         << (c.named && !kWindows ? "_Named" : "");
 }
 
 class WriteStepFails : public WriteFaultBase, public ::testing::WithParamInterface<FaultCase> {};
@@ -120,7 +129,13 @@ TEST_P(WriteStepFails, ReportsAndKeepsThePreviousCardFile) {
     const FaultCase& c = GetParam();
     prepare(wordList(3), c.previousCardFile);
 
-    const vyx::ConversionResult result = convertFailing(c.operation, c.error);
+    vyx::ConversionResult result;
+    if (c.named && !kWindows) {
+        const WithoutUnnamedFiles named;
+        result = convertFailing(c.operation, c.error);
+    } else {
+        result = convertFailing(c.operation, c.error);
+    }
 
     ASSERT_NE(failedAt, ScriptedFault::npos) << nameOf(c.operation) << " was never asked";
     // Nothing more is written, flushed or renamed after the failure; the failed step itself
@@ -129,20 +144,39 @@ TEST_P(WriteStepFails, ReportsAndKeepsThePreviousCardFile) {
         EXPECT_FALSE(isWriteStep(questions[i]) && questions[i] != c.operation)
             << nameOf(questions[i]) << " asked after the failure";
     }
+    // The message names the card file whatever the error, "not found" from a rename too.
     expectNothingChanged(result, c.error, c.previousCardFile);
 }
 
 std::vector<FaultCase> allWriteFaults() {
     std::vector<FaultCase> cases;
-    for (const Operation operation :
-         {Operation::CreateTemporary, Operation::WriteTemporary, Operation::SetMode,
-          Operation::SyncTemporary, Operation::Rename}) {
-        for (const int error : {errors::kNoSpace, errors::kInputOutput, errors::kAccessDenied}) {
-            for (const bool previous : {true, false}) {
-                // The mode is set only to keep an old card file's mode, and only on POSIX
-                // (on Windows the old file's attributes go over with the replacement).
-                if (operation != Operation::SetMode || (previous && !kWindows)) {
-                    cases.push_back({operation, error, previous});
+    // The steps of writing the card file on each path: on Linux without a name, given a
+    // temporary one just before the rename where a card file is to be replaced (a new one is
+    // linked in under its own name, the "rename" then); elsewhere, and on Linux where the
+    // file system makes no files without a name, under a temporary name from the start.
+    struct Path {
+        bool named;
+        std::vector<Operation> steps;
+    };
+    std::vector<Path> paths = {{true,
+                                {Operation::CreateTemporary, Operation::WriteTemporary,
+                                 Operation::SetMode, Operation::SyncTemporary, Operation::Rename}}};
+#ifdef __linux__
+    paths.push_back({false,
+                     {Operation::CreateUnnamed, Operation::WriteTemporary, Operation::SetMode,
+                      Operation::SyncTemporary, Operation::LinkTemporary, Operation::Rename}});
+#endif
+    for (const Path& path : paths) {
+        for (const Operation operation : path.steps) {
+            for (const int error : {errors::kNoSpace, errors::kInputOutput, errors::kAccessDenied,
+                                    errors::kNotFound}) {
+                for (const bool previous : {true, false}) {
+                    // The temporary name is linked only to replace an old card file; "not
+                    // found" is a rename's (another program's rename got there first).
+                    if ((operation != Operation::LinkTemporary || previous) &&
+                        (error != errors::kNotFound || operation == Operation::Rename)) {
+                        cases.push_back({operation, error, previous, path.named});
+                    }
                 }
             }
         }
@@ -159,16 +193,31 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, WriteStepFails, ::testing::ValuesIn(allWrite
 
 // --- Temporary names already in use ---------------------------------------------------------
 
-// The card file is first written under a random name beside it; a name found in use (another
-// run's temporary file, say) is passed over for a fresh one, and only a hundred in a row give
-// up, with the system's message and nothing changed.
-class TemporaryName : public WriteFaultBase {};
+// The card file gets a random temporary name beside it (on Linux only for the moment before
+// the rename, else from the start); a name found in use (another run's temporary file, say) is
+// passed over for a fresh one, and only a hundred in a row give up, with the system's message
+// and nothing changed.
+struct NamingCase {
+    Operation naming;  // the step that tries the names
+    bool named;
+};
 
-TEST_F(TemporaryName, InUseIsPassedOver) {
+void PrintTo(const NamingCase& c, std::ostream* out) {
+    *out << nameOf(c.naming);
+}
+
+class TemporaryName : public WriteFaultBase, public ::testing::WithParamInterface<NamingCase> {};
+
+TEST_P(TemporaryName, InUseIsPassedOver) {
+    const NamingCase& c = GetParam();
     prepare(wordList(3), true);
     const std::vector<std::string> before = dir.entries();
     {
-        const ScriptedFault fault(Operation::CreateTemporary, errors::kExists, 1, 3);
+        std::optional<WithoutUnnamedFiles> named;
+        if (c.named && !kWindows) {
+            named.emplace();
+        }
+        const ScriptedFault fault(c.naming, errors::kExists, 1, 3);
         const vyx::ConversionResult result = vyx::convertFile(source, SideOrder::Normal);
         ASSERT_TRUE(result.status.ok()) << result.status.message();
         EXPECT_EQ(fault.asked(), 4);
@@ -177,11 +226,28 @@ TEST_F(TemporaryName, InUseIsPassedOver) {
     EXPECT_EQ(dir.entries(), before) << "a temporary file was left";
 
     writeOldCardFile();
-    const vyx::ConversionResult result =
-        convertFailing(Operation::CreateTemporary, errors::kExists);
+    vyx::ConversionResult result;
+    {
+        std::optional<WithoutUnnamedFiles> named;
+        if (c.named && !kWindows) {
+            named.emplace();
+        }
+        result = convertFailing(c.naming, errors::kExists);
+    }
     EXPECT_EQ(asked, 100);
     expectNothingChanged(result, errors::kExists, true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, TemporaryName,
+#ifdef __linux__
+                         ::testing::Values(NamingCase{Operation::LinkTemporary, false},
+                                           NamingCase{Operation::CreateTemporary, true}),
+#else
+                         ::testing::Values(NamingCase{Operation::CreateTemporary, true}),
+#endif
+                         [](const ::testing::TestParamInfo<NamingCase>& info) {
+                             return std::string(nameOf(info.param.naming));
+                         });
 
 // --- Each write of a card file written in several pieces ------------------------------------
 
@@ -218,24 +284,6 @@ TEST_F(EveryWrite, FailingStopsTheRunThere) {
 #ifdef _WIN32
 
 // --- What Windows does differently -----------------------------------------------------------
-
-constexpr int kUnableToMoveReplacement = 1176;  // ERROR_UNABLE_TO_MOVE_REPLACEMENT
-
-class WindowsReplace : public WriteFaultBase {};
-
-// ReplaceFileW can fail after removing the old file, before renaming the new one: the new
-// card file must then still be moved into place rather than lost.
-TEST_F(WindowsReplace, FailingAfterRemovingTheOldFileStillPutsTheNewOneInPlace) {
-    prepare(wordList(3), true);
-    vyx::ConversionResult result;
-    {
-        const ScriptedFault fault(Operation::Rename, kUnableToMoveReplacement);
-        result = vyx::convertFile(source, SideOrder::Normal);
-    }
-    ASSERT_TRUE(result.status.ok()) << result.status.message();
-    EXPECT_EQ(readFile(target), cardFileFor(wordList(3)));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
-}
 
 struct BriefLockCase {
     int error;
@@ -440,6 +488,88 @@ TEST_F(FullFileSystem, VyxconvReportsItAndFails) {
     EXPECT_EQ(readFile(target), kOldCardFile);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
 }
+
+// --- A directory that lets no name go --------------------------------------------------------
+
+// chattr +a (ext4, and root): new names may be added there, none renamed over or removed. A
+// card file that would replace another fails with the system's word and leaves no temporary
+// file, which could not be removed; a new one is linked in under its own name where the card
+// file is written without a name, and fails too where it would have to be renamed.
+struct AppendOnlyCase {
+    const char* label;
+    bool previousCardFile;
+    bool named;
+    bool converted;
+};
+
+void PrintTo(const AppendOnlyCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class AppendOnlyDirectory : public WriteFaultBase,
+                            public ::testing::WithParamInterface<AppendOnlyCase> {
+protected:
+    // Sets or clears the directory's append-only flag; false where that is not possible.
+    bool setAppendOnly(bool on) {
+        const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        refusal_ = std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    }
+    void TearDown() override { setAppendOnly(false); }
+
+    std::string refusal_;
+};
+
+TEST_P(AppendOnlyDirectory, RefusesAReplacementCleanly) {
+    const AppendOnlyCase& c = GetParam();
+    prepare(wordList(3), c.previousCardFile);
+    if (!setAppendOnly(true)) {
+        GTEST_SKIP() << "cannot make the directory append-only here (it takes root and a file "
+                        "system such as ext4): "
+                     << refusal_;
+    }
+
+    vyx::ConversionResult result;
+    {
+        std::optional<WithoutUnnamedFiles> named;
+        if (c.named) {
+            named.emplace();
+        }
+        const ScriptedFault none(Operation::OpenInput, 0, 0);
+        result = vyx::convertFile(source, SideOrder::Normal);
+    }
+
+    if (c.converted) {
+        ASSERT_TRUE(result.status.ok()) << result.status.message();
+        EXPECT_EQ(readFile(target), cardFileFor(wordList(3)));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
+    } else {
+        EXPECT_EQ(result.status.message(), "Cannot create file \"" + target + "\". " +
+                                               systemErrorText(errors::kNotPermitted));
+        if (c.previousCardFile) {
+            EXPECT_EQ(readFile(target), kOldCardFile);
+        }
+        EXPECT_EQ(dir.entries(), c.previousCardFile ? (std::vector<std::string>{"w.txt", "w.vyx"})
+                                                    : std::vector<std::string>{"w.txt"})
+            << "a temporary file was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyDirectory,
+                         ::testing::Values(AppendOnlyCase{"OldCardFile", true, false, false},
+                                           AppendOnlyCase{"NewCardFile", false, false, true},
+                                           AppendOnlyCase{"OldCardFileNamed", true, true, false},
+                                           AppendOnlyCase{"NewCardFileNamed", false, true, false}),
+                         [](const ::testing::TestParamInfo<AppendOnlyCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 #endif
 

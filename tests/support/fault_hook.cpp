@@ -4,6 +4,7 @@
 #include <mutex>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <cstring>
 #endif
 
@@ -15,6 +16,8 @@ const char* nameOf(Operation operation) {
             return "OpenInput";
         case Operation::ReadInput:
             return "ReadInput";
+        case Operation::CreateUnnamed:
+            return "CreateUnnamed";
         case Operation::CreateTemporary:
             return "CreateTemporary";
         case Operation::WriteTemporary:
@@ -23,6 +26,8 @@ const char* nameOf(Operation operation) {
             return "SetMode";
         case Operation::SyncTemporary:
             return "SyncTemporary";
+        case Operation::LinkTemporary:
+            return "LinkTemporary";
         case Operation::Rename:
             return "Rename";
     }
@@ -45,12 +50,20 @@ struct Script {
     std::size_t failedAt = ScriptedFault::npos;
 };
 Script script;
+bool withoutUnnamedFiles = false;
 // The card file is written on threads of its own while the word list is read: questions
 // come from several threads at once.
 std::mutex scriptMutex;
 
 int scriptedFault(Operation operation) {
     const std::lock_guard<std::mutex> lock(scriptMutex);
+    if (withoutUnnamedFiles && operation == Operation::CreateUnnamed) {
+#ifdef _WIN32
+        return 50;  // ERROR_NOT_SUPPORTED (never asked on Windows)
+#else
+        return EOPNOTSUPP;
+#endif
+    }
     script.questions.push_back(operation);
     if (operation != script.failing) {
         return 0;
@@ -93,6 +106,14 @@ std::size_t ScriptedFault::failedAt() const {
     return script.failedAt;
 }
 
+WithoutUnnamedFiles::WithoutUnnamedFiles() {
+    withoutUnnamedFiles = true;
+}
+
+WithoutUnnamedFiles::~WithoutUnnamedFiles() {
+    withoutUnnamedFiles = false;
+}
+
 namespace errors {
 
 std::string nameOf(int error) {
@@ -112,6 +133,8 @@ std::string nameOf(int error) {
             return "ERROR_NOT_SAME_DEVICE";
         case kExists:
             return "ERROR_FILE_EXISTS";
+        case kNotFound:
+            return "ERROR_FILE_NOT_FOUND";
     }
     return "ERROR_" + std::to_string(error);
 #else

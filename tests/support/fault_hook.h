@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "os/platform.h"
+#include "os/fault_injection.h"
 
 namespace vyxtest {
 
@@ -47,6 +47,18 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 };
 
+// While it lives, a ScriptedFault tells the card file writer that the file system makes no
+// files without a name (Operation::CreateUnnamed fails with EOPNOTSUPP, a question not
+// recorded), so that it writes under a temporary name from the start, as it does on other
+// systems and file systems. Made before the ScriptedFault.
+class WithoutUnnamedFiles {
+public:
+    WithoutUnnamedFiles();
+    ~WithoutUnnamedFiles();
+    WithoutUnnamedFiles(const WithoutUnnamedFiles&) = delete;
+    WithoutUnnamedFiles& operator=(const WithoutUnnamedFiles&) = delete;
+};
+
 namespace errors {
 #ifdef _WIN32
 inline constexpr int kAccessDenied = 5;     // ERROR_ACCESS_DENIED
@@ -56,6 +68,7 @@ inline constexpr int kBusy = 32;            // ERROR_SHARING_VIOLATION
 inline constexpr int kNotPermitted = 1314;  // ERROR_PRIVILEGE_NOT_HELD
 inline constexpr int kCrossDevice = 17;     // ERROR_NOT_SAME_DEVICE
 inline constexpr int kExists = 80;          // ERROR_FILE_EXISTS
+inline constexpr int kNotFound = 2;         // ERROR_FILE_NOT_FOUND
 #else
 inline constexpr int kAccessDenied = 13;  // EACCES
 inline constexpr int kNoSpace = 28;       // ENOSPC
@@ -64,6 +77,7 @@ inline constexpr int kBusy = 16;          // EBUSY
 inline constexpr int kNotPermitted = 1;   // EPERM
 inline constexpr int kCrossDevice = 18;   // EXDEV
 inline constexpr int kExists = 17;        // EEXIST
+inline constexpr int kNotFound = 2;       // ENOENT
 #endif
 // A short name for test names: "EACCES", "ERROR_ACCESS_DENIED".
 std::string nameOf(int error);

@@ -21,7 +21,7 @@
 #include "card_files.h"
 #include "decode/code_pages.h"
 #include "decode/utf8.h"
-#include "os/platform.h"
+#include "os/system.h"
 #include "scratch_directory.h"
 #include "vyx/conversion.h"
 #include "walk/read_word_list.h"

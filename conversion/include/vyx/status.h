@@ -30,6 +30,7 @@ enum class ErrorKind {
     EncodingUnavailable,        // encoding name in `detail`
     CannotReadStandardInput,    // system
     CannotWriteStandardOutput,  // system
+    OutOfMemory,                // path (the word list; empty for standard input)
     Unexpected,                 // what went wrong in `detail`, as the failure told it
 };
 

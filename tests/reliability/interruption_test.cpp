@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// vyxconv interrupted while it writes a card file: by Ctrl-C (SIGINT), a closed terminal
+// (SIGHUP), a polite kill (SIGTERM) and kill -9. The previous card file stays as it was and no
+// temporary file is left behind, and a caught signal still ends the program as that signal.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "card_files.h"
+#include "child_process.h"
+#include "fault_hook.h"
+#include "scratch_directory.h"
+#include "vyx/interruptions.h"
+
+namespace vyxtest {
+namespace {
+
+const std::string kOldCardFile = "old card file";
+
+// Some 20 MB of word list: long enough to be caught in the middle of it.
+const std::string& largeWordList() {
+    static const std::string words = wordList(500000);
+    return words;
+}
+
+// Whether `pid` holds a file open in `directory` other than the word list: the card file it
+// is writing, named or not.
+bool writingIn(pid_t pid, const std::string& directory, const std::string& wordList) {
+    for (const std::string& file : openFilesOf(pid)) {
+        if (file.rfind(directory + "/", 0) == 0 && file != wordList) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits until `pid` writes in `directory`; false when it ended first or took too long.
+bool waitUntilWriting(const ChildProcess& child, const std::string& directory,
+                      const std::string& wordList) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (writingIn(child.pid(), directory, wordList)) {
+            return true;
+        }
+        if (::kill(child.pid(), 0) != 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+struct SignalCase {
+    int number;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << ::sigabbrev_np(c.number);
+}
+
+class InterruptedVyxconv : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(InterruptedVyxconv, LeavesThePreviousCardFileAndNoTemporaryFile) {
+    const int number = GetParam().number;
+    ScratchDirectory dir;
+    ScratchDirectory logs;
+    const std::string source = dir / "w.txt";
+    writeFile(source, largeWordList());
+    writeFile(dir / "w.vyx", kOldCardFile);
+
+    ChildProcess child;
+    ASSERT_TRUE(child.start({vyxconvPath(), source}, {"", "", logs / "err", ""}));
+    ASSERT_TRUE(waitUntilWriting(child, dir.path(), source))
+        << "vyxconv ended before it was seen writing";
+    ASSERT_TRUE(child.signal(number));
+    const ChildEnd end = child.wait();
+
+    EXPECT_EQ(end.signal, number) << "it did not end as the signal ends it (exit code "
+                                  << end.exitCode << ")";
+    EXPECT_EQ(readFile(dir / "w.vyx"), kOldCardFile);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}))
+        << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedVyxconv,
+                         ::testing::Values(SignalCase{SIGINT}, SignalCase{SIGTERM},
+                                           SignalCase{SIGHUP}, SignalCase{SIGKILL}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(::sigabbrev_np(info.param.number));
+                         });
+
+// Where the file system makes no files without a name (and on other systems), the card file
+// has a temporary name from the start: the handlers vyxconv sets up remove it. Run here in a
+// copy of the test process told so through the fault hook, as vyxconv would run; kill -9 leaves
+// the file there, as nothing can catch it.
+class InterruptedWithTemporaryName : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(InterruptedWithTemporaryName, LeavesNoTemporaryFile) {
+    const int number = GetParam().number;
+    ScratchDirectory dir;
+    const std::string source = dir / "w.txt";
+    writeFile(source, largeWordList());
+    writeFile(dir / "w.vyx", kOldCardFile);
+
+    ChildProcess child;
+    ASSERT_TRUE(child.fork([&] {
+        vyx::removeTemporaryFilesOnInterrupt();
+        const WithoutUnnamedFiles named;
+        const ScriptedFault none(Operation::OpenInput, 0, 0);
+        return vyx::convertFile(source, vyx::SideOrder::Normal).status.ok() ? 0 : 1;
+    }));
+    ASSERT_TRUE(waitUntilWriting(child, dir.path(), source))
+        << "the conversion ended before it was seen writing";
+    ASSERT_TRUE(child.signal(number));
+    const ChildEnd end = child.wait();
+
+    EXPECT_EQ(end.signal, number) << "it did not end as the signal ends it (exit code "
+                                  << end.exitCode << ")";
+    EXPECT_EQ(readFile(dir / "w.vyx"), kOldCardFile);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}))
+        << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithTemporaryName,
+                         ::testing::Values(SignalCase{SIGINT}, SignalCase{SIGTERM},
+                                           SignalCase{SIGHUP}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(::sigabbrev_np(info.param.number));
+                         });
+
+}  // namespace
+}  // namespace vyxtest
