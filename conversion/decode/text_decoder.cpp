@@ -338,12 +338,15 @@ Status TextDecoder::chooseCodePage() {
     }
     const bool mixed = fallback_.validUtf8BeforeInvalid || utf8Lines > otherLines;
     const EncodingGuess guess = guessEncoding(mixed ? others : window);
-    const std::uint16_t* guessedHalf = guess.confident ? codePageHighHalf(guess.encoding) : nullptr;
+    // A guess of the code page itself is nothing to tell of: a list in windows-1251 converts as
+    // it always has, in the system's own table, and without a word.
+    TextEncoding ansi = TextEncoding::Automatic;
+    const bool guessedAnsi = encodingFromName(codePage.name, ansi) && ansi == guess.encoding;
+    const std::uint16_t* guessedHalf =
+        guess.confident && !guessedAnsi ? codePageHighHalf(guess.encoding) : nullptr;
     const std::uint16_t* highHalf = guessedHalf != nullptr ? guessedHalf : codePage.highHalf;
     if (guessedHalf != nullptr) {
-        // A guess that reads the list as the code page would is nothing to tell of: a list in
-        // windows-1251 converts without a word, as it always has.
-        guessed_ = guessedHalf != codePage.highHalf;
+        guessed_ = true;
         reading_.name = guess.encoding;
         fallback_.ansiCodePageName = encodingName(guess.encoding);
     } else {

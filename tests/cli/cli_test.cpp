@@ -512,6 +512,10 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
     // The code page a list that is not UTF-8 is read in: windows-1251, or on Windows the
     // system's.
     const std::string ansi = vyx::platform::ansiCodePageName();
+    // By default the lines' letters choose: windows-1251 on every system, and a note says so
+    // where that is not the system's code page.
+    const std::string guessed =
+        ansi == "windows-1251" ? "" : "vyxconv: note: \"cp.txt\" read as windows-1251\n";
     const std::string pasted = "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\n";
     const struct {
         const char* arguments;
@@ -519,11 +523,11 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
         std::string err;
     } rows[] = {
         {"m.txt", pasted,
-         "vyxconv: warning: \"m.txt\": line 3 is not UTF-8 and was read as " + ansi + "\n"},
+         "vyxconv: warning: \"m.txt\": line 3 is not UTF-8 and was read as windows-1251\n"},
         {"m.txt",
          "Имя\r\nслово\tword\r\nok \xE4\xE0\tyes\r\nмама\tmum\r\n\xEF\xE0\xEF\xE0\tdad\r\n",
-         "vyxconv: warning: \"m.txt\": 2 lines are not UTF-8 and were read as " + ansi +
-             ", the first line 3\n"},
+         "vyxconv: warning: \"m.txt\": 2 lines are not UTF-8 and were read as windows-1251, "
+         "the first line 3\n"},
         {"--format=plain m.txt", pasted,
          "vyxconv: warning: \"m.txt\" is not valid UTF-8 at line 3 (byte 4); read as " + ansi +
              " (use --encoding to choose)\n"},
@@ -544,7 +548,7 @@ TEST_F(VyxconvTest, WarningsSayWhatWasProbablyNotMeant) {
              "vyxconv: warning: line 3 of \"mb.txt\" has no TAB; it runs on into the next card's "
              "word\n"},
         // Not UTF-8 from its first line: the code page is what it was written in.
-        {"cp.txt", "N\r\n\xCF\xF1\tdog\r\n", ""},
+        {"cp.txt", "N\r\n\xCF\xF1\tdog\r\n", guessed},
         {"--format=plain cp.txt", "N\r\n\xCF\xF1\tdog\r\n", ""},
         {"clean.txt", "N\r\nA\tB\r\n", ""},
     };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,57 @@ INSTANTIATE_TEST_SUITE_P(
                       // overlong form, an encoded surrogate.
                       EscapeRow{"\xFF|\xD0|\xC0\xAF|\xED\xA0\x80",
                                 "\\377|\\320|\\300\\257|\\355\\240\\200"}));
+
+// Each notice in its words: a warning or a note, the file named and escaped, the encoding by
+// its name or, for a code page that has none among the choosable ones, the system's.
+TEST(NoticeLine, SaysEachNoticeInItsWords) {
+    using Kind = vyx::Notice::Kind;
+    const auto notice = [](Kind kind, bool warning, std::uint64_t line, std::uint64_t count,
+                           vyx::TextEncoding encoding, const std::string& text = "") {
+        vyx::Notice made;
+        made.kind = kind;
+        made.warning = warning;
+        made.line = line;
+        made.count = count;
+        made.encoding = encoding;
+        made.text = text;
+        return made;
+    };
+    const auto automatic = vyx::TextEncoding::Automatic;
+    vyx::Notice anki = notice(Kind::DialectRead, false, 0, 0, automatic);
+    anki.dialect = vyx::Dialect::Anki;
+    const struct {
+        vyx::Notice notice;
+        const char* line;
+    } rows[] = {
+        {notice(Kind::NotUtf8, true, 3, 22, vyx::TextEncoding::Windows1251),
+         "warning: \"l\\033.txt\" is not valid UTF-8 at line 3 (byte 22); read as windows-1251 "
+         "(use --encoding to choose)"},
+        {notice(Kind::NotUtf8, true, 3, 22, automatic, "cp932"),
+         "warning: \"l\\033.txt\" is not valid UTF-8 at line 3 (byte 22); read as cp932 (use "
+         "--encoding to choose)"},
+        {notice(Kind::MixedEncodings, true, 5, 1, vyx::TextEncoding::Koi8R),
+         "warning: \"l\\033.txt\": line 5 is not UTF-8 and was read as koi8-r"},
+        {notice(Kind::MixedEncodings, true, 5, 2, vyx::TextEncoding::Windows1251),
+         "warning: \"l\\033.txt\": 2 lines are not UTF-8 and were read as windows-1251, the "
+         "first line 5"},
+        {notice(Kind::LinesWithoutTab, true, 4, 1, automatic),
+         "warning: line 4 of \"l\\033.txt\" has no TAB; it runs on into the next card's word"},
+        {notice(Kind::LinesWithoutTab, true, 4, 3, automatic),
+         "warning: line 4 of \"l\\033.txt\" has no TAB; it runs on into the next card's word (3 "
+         "such lines)"},
+        {notice(Kind::EncodingGuessed, false, 0, 0, vyx::TextEncoding::MacCyrillic),
+         "note: \"l\\033.txt\" read as mac-cyrillic"},
+        {anki, "note: \"l\\033.txt\" read as Anki's notes"},
+        {notice(Kind::NameFromFile, false, 0, 0, automatic, "l\033"),
+         "note: \"l\\033.txt\" has no name line; its cards are named \"l\\033\""},
+        {notice(Kind::BlankLinesSkipped, false, 7, 2, automatic),
+         "note: \"l\\033.txt\": 2 blank lines were passed over, the first line 7"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(vyxconv::noticeLine("l\033.txt", row.notice), row.line);
+    }
+}
 
 // The progress line names its file with the same escapes.
 TEST(TerminalProgress, EscapedLabelOnOneRedrawnLine) {

@@ -247,7 +247,9 @@ TEST(Report, ValidUtf8IsNotReadAsTheAnsiCodePage) {
 TEST(Report, FileReadAsTheAnsiCodePageSaysWhere) {
     const ScratchDirectory dir;
     writeFile(dir / "m.txt", "ИМЯ\r\nСЛОВО\tПЕРЕВОД\r\nA\tB \xCF\xC5\xD0\r\n");
-    const vyx::ConversionResult result = vyx::convertFile(dir / "m.txt", vyx::SideOrder::Normal);
+    // The plain format's reading: the whole list in the code page (by default its letters
+    // choose, and lines that are UTF-8 stay so).
+    const vyx::ConversionResult result = vyx::convertFile(dir / "m.txt", vyx::plainReading());
     ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_TRUE(result.report.readAsAnsiCodePage);
     EXPECT_EQ(result.report.invalidUtf8Line, 3u);

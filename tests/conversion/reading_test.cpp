@@ -224,6 +224,16 @@ const Row kRows[] = {
      true},
 };
 
+// A row's notices on this system: a list in the system's own code page is read in it without
+// a note (windows-1252 on a Western Windows).
+std::vector<std::string> expectedNotices(const Row& row) {
+    std::vector<std::string> notices = row.notices;
+    notices.erase(
+        std::remove(notices.begin(), notices.end(), "guessed " + vyx::platform::ansiCodePageName()),
+        notices.end());
+    return notices;
+}
+
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.file;
 }
@@ -242,7 +252,7 @@ TEST_P(ReadingTest, GivesTheCardsTheAuthorMeant) {
     EXPECT_EQ(converted.read.name, row.name);
     EXPECT_EQ(converted.read.cards, row.cards);
     EXPECT_EQ(converted.result.report.cardCount, row.cards.size());
-    EXPECT_EQ(converted.notices, row.notices);
+    EXPECT_EQ(converted.notices, expectedNotices(row));
     if (row.plain) {
         std::string plain;
         ASSERT_TRUE(vyx::convertBytes(readFile(std::string(VYX_CORPUS) + "/" + row.file),
@@ -266,7 +276,7 @@ TEST_P(ReadingTest, AGivenNameNamesTheList) {
     ASSERT_TRUE(converted.read.ok) << converted.read.error;
     EXPECT_EQ(converted.read.name, options.name);
     EXPECT_EQ(converted.read.cards, row.cards);
-    std::vector<std::string> notices = row.notices;
+    std::vector<std::string> notices = expectedNotices(row);
     notices.erase(
         std::remove_if(notices.begin(), notices.end(),
                        [](const std::string& notice) { return notice.rfind("named ", 0) == 0; }),
