@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "card_file_reader.h"
-#include "os/platform.h"
+#include "os/system.h"
 #include "vyx/conversion.h"
 #include "vyxconv_run.h"
 #include "walk/read_word_list.h"

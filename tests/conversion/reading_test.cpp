@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "card_file_reader.h"
-#include "os/platform.h"
+#include "os/system.h"
 #include "scratch_directory.h"
 #include "vyx/conversion.h"
 #include "vyx/encodings.h"
