@@ -11,6 +11,7 @@
 
 #include "failing_streams.h"
 #include "run.h"
+#include "walk/read_word_list.h"
 #include "word_lists.h"
 
 namespace vyxtest {
@@ -74,7 +75,7 @@ TEST_P(SourceFault, FailsWithTheDevicesErrorAndNotAsSuccess) {
     ProgressLog progress;
 
     const vyx::ConversionResult result =
-        vyx::convert(source, vyx::ConversionOptions{}, &progress, sink);
+        vyx::convert(source, vyx::plainReading(), &progress, sink);
 
     EXPECT_EQ(source.error(), kSystemText) << "the fault was never reached";
     EXPECT_FALSE(result.status.ok());
@@ -163,7 +164,7 @@ TEST(SourceFault, TheListsConvertWithoutTheFault) {
         FailingSource source(c.list);
         FailingSink sink;
         const vyx::ConversionResult result =
-            vyx::convert(source, vyx::ConversionOptions{}, nullptr, sink);
+            vyx::convert(source, vyx::plainReading(), nullptr, sink);
         EXPECT_EQ(result.status.kind(), c.kind) << result.status.message();
         EXPECT_EQ(source.rewinds(), c.rewinds);
         if (result.status.ok()) {
@@ -195,7 +196,7 @@ TEST_P(SinkFault, FailsWithTheSinksErrorAndStopsReading) {
     ProgressLog progress;
 
     const vyx::ConversionResult result =
-        vyx::convert(source, vyx::ConversionOptions{}, &progress, sink);
+        vyx::convert(source, vyx::plainReading(), &progress, sink);
 
     EXPECT_FALSE(result.status.ok());
     EXPECT_EQ(result.status, sink.failure()) << result.status.message();
@@ -229,7 +230,7 @@ TEST(SinkFault, OpenFailureReadsNoMoreThanTheMark) {
     FailingSink sink(ErrorKind::CannotCreateTemporary, "Permission denied");
     sink.failOpen(1);
     const vyx::ConversionResult result =
-        vyx::convert(source, vyx::ConversionOptions{}, nullptr, sink);
+        vyx::convert(source, vyx::plainReading(), nullptr, sink);
     EXPECT_EQ(result.status, sink.failure());
     EXPECT_LE(source.delivered(), 4u);
     EXPECT_EQ(sink.writes(), 0u);
@@ -242,7 +243,7 @@ TEST(SinkFault, LateWriteFailureStopsAfterTheWritesBeforeIt) {
     FailingSink sink;
     sink.failWriteAfter(256 * 1024);
     const vyx::ConversionResult result =
-        vyx::convert(source, vyx::ConversionOptions{}, nullptr, sink);
+        vyx::convert(source, vyx::plainReading(), nullptr, sink);
     EXPECT_EQ(result.status, sink.failure());
     EXPECT_EQ(sink.opens(), 1);
     EXPECT_GE(sink.writes(), 2u);
