@@ -98,6 +98,10 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
     ListShape shape;
     WalkOptions walkOptions;
     std::string head;
+    // The look at the list's shape reads its start before the run does: a list that changes
+    // in between would be read in a shape that is not its own.
+    FileState looked;
+    const bool lookedKnown = options.format == ListFormat::Automatic && source.state(looked);
     if (options.format == ListFormat::Automatic) {
         shape = lookAtShape(source, options.encoding, head);
         walkOptions.tidy = true;
@@ -107,6 +111,9 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
     walkOptions.name = options.nameGiven ? options.name : listName;
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     result.status = decoder.open();
+    if (FileState now; lookedKnown && source.state(now) && now != looked) {
+        result.status = Status(ErrorKind::ChangedWhileReading);
+    }
     if (!result.status.ok()) {
         return result;
     }
