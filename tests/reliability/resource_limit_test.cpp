@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& source, const std::string&) {
                       return "vyxconv: Not enough memory to convert \"" + source + "\"\n";
                   }},
+        // A translation as long goes to the card file as it is read: the same limit holds it.
+        LimitCase{"TooLittleMemoryForALongWordButEnoughForALongTranslation",
+                  {"--as=100663296"},
+                  false,
+                  [] { return "N\r\nword\t" + std::string(100 << 20, 't') + "\r\n"; },
+                  false,
+                  true,
+                  [](const std::string&, const std::string&) { return std::string(); }},
         // ulimit -u 1: the flushing thread cannot start, for a card file small or large.
         LimitCase{"NoThreadForASmallList",
                   {"--nproc=1"},
