@@ -18,6 +18,7 @@
 #endif
 
 #include "card_files.h"
+#include "sanitizers.h"
 #include "scratch_directory.h"
 #include "vyx/messages.h"
 
@@ -174,7 +175,7 @@ TEST_P(LongFieldInVyxconv, TakesLittleMemory) {
     c.prepare(source);
 
     const long own = forgetOwnPeakMemory();
-    if (c.peakMB != 0 && (own < 0 || own > c.peakMB * 1024 * 5 / 6)) {
+    if (c.peakMB != 0 && !kSanitized && (own < 0 || own > c.peakMB * 1024 * 5 / 6)) {
         GTEST_SKIP() << "this process holds " << own / 1024
                      << " MB, which vyxconv's peak would count";
     }
@@ -201,7 +202,7 @@ TEST_P(LongFieldInVyxconv, TakesLittleMemory) {
         EXPECT_EQ(cards, c.cards);
         EXPECT_EQ(cardFile.substr(cardFile.size() - kTail.size()), kTail);
     }
-    if (c.peakMB != 0) {
+    if (c.peakMB != 0 && !kSanitized) {
         EXPECT_LE(end.peakResidentKilobytes, c.peakMB * 1024);
     }
 }

@@ -14,6 +14,7 @@
 
 #include "card_files.h"
 #include "child_process.h"
+#include "sanitizers.h"
 #include "scratch_directory.h"
 
 namespace vyxtest {
@@ -52,6 +53,9 @@ class LimitedVyxconv : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitedVyxconv, EndsWithAMessageOrACardFile) {
     const LimitCase& c = GetParam();
+    if (kSanitized && (c.asNobody || c.limits.front().rfind("--as=", 0) == 0)) {
+        GTEST_SKIP() << "a sanitized build cannot run under this limit";
+    }
     if (c.asNobody && ::geteuid() != 0) {
         GTEST_SKIP() << "running as another user needs root; as an ordinary user the limit "
                         "on processes counts every other process of that user";
