@@ -5,6 +5,22 @@
 
 namespace vyx {
 
+// Names and translations handed over in pieces as the walk reads them, so that it need not
+// hold them however long they are. Every piece is whole characters followed by the padding
+// WordListHandler describes, and valid only during the call.
+class FieldStream {
+public:
+    virtual ~FieldStream() = default;
+    // The name, in pieces (none for an empty one), then its end.
+    virtual void namePiece(std::string_view piece) = 0;
+    virtual void nameEnd() = 0;
+    // A card: its word, which the walk holds (a word is only known to be one at its TAB) and
+    // which stays valid until cardEnd(); then its translation in pieces; then its end.
+    virtual void cardStart(std::string_view word) = 0;
+    virtual void translationPiece(std::string_view piece) = 0;
+    virtual void cardEnd() = 0;
+};
+
 // Receives what a walk of a word list finds, in order: the card-list name once, then each
 // card. Texts are UTF-8, decoded from the word list's encoding, exactly as read: nothing is
 // trimmed or escaped (an unpaired UTF-16 surrogate arrives as U+FFFD). The views are valid
@@ -20,9 +36,13 @@ public:
     virtual void plainCardRead(std::string_view word, std::string_view translation) {
         cardRead(word, translation);
     }
-    // Asked after each card; true stops the walk (a card file that can no longer be written
-    // need not wait for the end of a long word list).
+    // Asked after each card, and after each piece of a long field; true stops the walk (a card
+    // file that can no longer be written need not wait for the end of a long word list).
     virtual bool failed() const { return false; }
+    // Where the walk may hand over the name and the translations too long to fit its buffer in
+    // pieces (see FieldStream); null for a handler that wants every field whole, which the
+    // walk then holds, up to WordListWalker::kMaxFieldBytes.
+    virtual FieldStream* fieldStream() { return nullptr; }
 };
 
 }  // namespace vyx

@@ -49,7 +49,7 @@ Status InputFile::open(const std::string& path) {
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-    handle_ = fd;
+    handle_ = keptOffStandardStreams(fd);
     return {};
 }
 

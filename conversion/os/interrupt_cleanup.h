@@ -12,7 +12,9 @@
 
 namespace vyx::platform {
 
-// Remembers the path of the temporary card file, "" for none. Call with interrupts held.
+// Remembers the path of the temporary card file, "" for none. Call with interrupts held. One
+// path is remembered, the last: a program that writes card files one at a time, as vyxconv
+// does, is covered whole.
 void rememberTemporaryFile(const std::string& path);
 
 // Holds off the interrupt handlers while it lives (POSIX: blocks SIGINT, SIGTERM and SIGHUP on

@@ -9,18 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "os/posix_calls.h"
 #include "os/scratch_file.h"
 #include "os/system.h"
 
 namespace vyx::platform {
-
-namespace {
-
-int descriptor(std::intptr_t handle) {
-    return static_cast<int>(handle);
-}
-
-}  // namespace
 
 ScratchFile::~ScratchFile() {
     if (handle_ >= 0) {
@@ -49,7 +42,7 @@ Status ScratchFile::create() {
         ::unlink(pattern.c_str());
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    handle_ = fd;
+    handle_ = keptOffStandardStreams(fd);
     return {};
 }
 

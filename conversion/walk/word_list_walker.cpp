@@ -49,7 +49,7 @@ bool isBlankOrControl(std::uint32_t c) {
 
 // Where the first character that is neither a blank nor a control character starts, or
 // `text.size()` when there is none. The text is valid UTF-8.
-std::size_t firstVisible(const std::string& text) {
+std::size_t firstVisible(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -66,12 +66,45 @@ std::size_t firstVisible(const std::string& text) {
     return i;
 }
 
+// The blanks and control characters of one byte, which a run of padding may be made of.
+bool isAsciiBlankOrControl(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value <= 0x20 || value == 0x7F;
+}
+
+// How many of the `size` bytes at `bytes` are `byte`, from the first on.
+std::size_t runOf(const char* bytes, std::size_t size, char byte) {
+    std::uint64_t pattern;
+    std::memset(&pattern, byte, sizeof pattern);
+    std::size_t i = 0;
+    // A word at a time: padding runs to gigabytes.
+    for (; i + sizeof pattern <= size; i += sizeof pattern) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word != pattern) {
+            break;
+        }
+    }
+    while (i < size && bytes[i] == byte) {
+        ++i;
+    }
+    return i;
+}
+
 // How many lines a text's line ends end.
 std::uint64_t countLineEnds(std::string_view text) {
     LineCounter counter;
     counter.add(text.data(), text.size());
     return counter.line() - 1;
 }
+
+// TABs held back from a streamed field are handed on in runs of kTabRunLength, the padding
+// after them NULs.
+constexpr std::size_t kTabRunLength = 32;
+constexpr char kTabRun[] =
+    "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
+    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0";
+static_assert(sizeof kTabRun > kTabRunLength + scan::kPadding, "the run's padding");
 
 // A view of a field gathered across refills, followed by the padding that the texts handed to
 // the handler carry (see byte_scan.h).
@@ -88,6 +121,7 @@ WordListWalker::WordListWalker(TextDecoder& decoder, WordListHandler& handler,
                                const WalkOptions& options)
     : decoder_(decoder),
       handler_(handler),
+      stream_(handler.fieldStream()),
       progress_(progress),
       reported_(reported),
       options_(options),
@@ -188,6 +222,133 @@ bool WordListWalker::takeField(std::string& field, Delimiter delimiter) {
     }
 }
 
+bool WordListWalker::reportProgress() {
+    if (progress_ == nullptr) {
+        return true;
+    }
+    const std::uint64_t position = decoder_.rawPosition(offset_) + 1;
+    if (position > reported_) {
+        reported_ = position;
+        progress_->positionChanged(position);
+    }
+    return !progress_->cancelRequested();
+}
+
+bool WordListWalker::streamField(void (FieldStream::*piece)(std::string_view)) {
+    // TABs that may end the field: handed on only once text follows them, as a tidy walk
+    // drops a spreadsheet's empty cells at the end of a line.
+    std::uint64_t heldTabs = 0;
+    std::size_t sinceReport = 0;
+    for (;;) {
+        if (begin_ == end_ && !fill()) {
+            return false;
+        }
+        const char* bytes = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        const std::size_t length = findLineEnd(bytes, size);
+        if (length != 0 && piece != nullptr) {
+            std::size_t text = length;
+            if (options_.tidy) {
+                while (text != 0 && bytes[text - 1] == '\t') {
+                    --text;
+                }
+                while (text != 0 && heldTabs != 0) {
+                    const auto run =
+                        static_cast<std::size_t>(std::min<std::uint64_t>(heldTabs, kTabRunLength));
+                    (stream_->*piece)(std::string_view(kTabRun, run));
+                    heldTabs -= run;
+                }
+                heldTabs += length - text;
+            }
+            if (text != 0) {
+                // The buffer holds whole characters, and its padding follows the piece.
+                (stream_->*piece)(std::string_view(bytes, text));
+            }
+        }
+        consume(length);
+        if (length < size) {
+            return true;
+        }
+        if (handler_.failed()) {
+            return false;
+        }
+        // A field longer than the buffer: the user sees the run move on with each buffer's
+        // worth of it, and may stop it there.
+        sinceReport += length;
+        if (sinceReport >= kBufferSize) {
+            sinceReport = 0;
+            if (!reportProgress()) {
+                cancelled_ = true;
+                return false;
+            }
+        }
+    }
+}
+
+WordListWalker::WordEnd WordListWalker::takeWord(std::uint64_t start) {
+    word_.clear();
+    visible_ = kNowhere;
+    char runByte = 0;
+    std::uint64_t run = 0;  // leading bytes equal to runByte: counted, not held
+    bool held = true;       // false past kMaxFieldBytes
+    for (;;) {
+        if (begin_ == end_ && !fill()) {
+            if (held) {
+                const std::size_t visible = firstVisible(word_);
+                visible_ = visible < word_.size() ? start + visible : kNowhere;
+            }
+            return WordEnd::TextEnd;
+        }
+        const char* bytes = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        const std::size_t length = findTab(bytes, size);
+        std::size_t i = 0;
+        if (held && word_.empty() && length != 0 && (run != 0 || isAsciiBlankOrControl(bytes[0]))) {
+            if (run == 0) {
+                runByte = bytes[0];
+            }
+            i = runOf(bytes, length, runByte);
+            run += i;
+        }
+        if (i < length) {
+            const std::string_view rest(bytes + i, length - i);
+            if (held && run + word_.size() + rest.size() > kMaxFieldBytes) {
+                // Too long to hold: too long a word should a TAB come; until then only where
+                // the first visible character stands matters.
+                const std::size_t visible = firstVisible(word_);
+                if (visible < word_.size()) {
+                    visible_ = start + run + visible;
+                }
+                word_.clear();
+                word_.shrink_to_fit();
+                held = false;
+            }
+            if (held) {
+                if (run != 0) {
+                    word_.assign(run, runByte);
+                    run = 0;
+                }
+                word_.append(rest);
+            } else if (visible_ == kNowhere) {
+                const std::size_t visible = firstVisible(rest);
+                if (visible < rest.size()) {
+                    visible_ = offset_ + i + visible;
+                }
+            }
+        }
+        consume(length);
+        if (length < size) {
+            if (!held || run > kMaxFieldBytes) {
+                return WordEnd::TooLong;
+            }
+            if (run != 0) {
+                word_.assign(run, runByte);
+            }
+            return WordEnd::Tab;
+        }
+    }
+}
+
 WalkResult WordListWalker::walk() {
     WalkResult result;
     auto stopped = [&](WalkResult::Kind kind, std::uint64_t offset) {
@@ -196,26 +357,49 @@ WalkResult WordListWalker::walk() {
         return result;
     };
 
-    if (!options_.firstLineIsCard) {
-        if (takeField(name_, Delimiter::LineEnd)) {
-            consumeLineEnd();
-        } else if (tooLong_) {
-            return stopped(WalkResult::Kind::LineTooLong, 0);
-        }
-        if (!decoder_.status().ok()) {
-            return stopped(WalkResult::Kind::Failed, 0);
-        }
-        if (options_.tidy) {
-            // A spreadsheet's empty cells after the name.
-            while (!name_.empty() && name_.back() == '\t') {
-                name_.pop_back();
+    const bool nameGiven = options_.nameGiven || options_.firstLineIsCard;
+    if (stream_ != nullptr) {
+        if (!options_.firstLineIsCard) {
+            // A name line the given name stands in for is passed over, not held.
+            if (streamField(nameGiven ? nullptr : &FieldStream::namePiece)) {
+                consumeLineEnd();
+            } else if (cancelled_) {
+                return stopped(WalkResult::Kind::Cancelled, 0);
+            }
+            if (!decoder_.status().ok()) {
+                return stopped(WalkResult::Kind::Failed, 0);
             }
         }
+        if (nameGiven && !options_.name.empty()) {
+            name_ = options_.name;
+            stream_->namePiece(padded(name_));
+        }
+        stream_->nameEnd();
+    } else {
+        if (!options_.firstLineIsCard) {
+            if (takeField(name_, Delimiter::LineEnd)) {
+                consumeLineEnd();
+            } else if (tooLong_) {
+                return stopped(WalkResult::Kind::LineTooLong, 0);
+            }
+            if (!decoder_.status().ok()) {
+                return stopped(WalkResult::Kind::Failed, 0);
+            }
+            if (options_.tidy) {
+                // A spreadsheet's empty cells after the name.
+                while (!name_.empty() && name_.back() == '\t') {
+                    name_.pop_back();
+                }
+            }
+        }
+        if (nameGiven) {
+            name_ = options_.name;
+        }
+        handler_.nameRead(padded(name_));
     }
-    if (options_.nameGiven || options_.firstLineIsCard) {
-        name_ = options_.name;
+    if (handler_.failed()) {
+        return stopped(WalkResult::Kind::HandlerFailed, 0);
     }
-    handler_.nameRead(padded(name_));
 
     while (moreThanOneUnitRemains()) {
         if (options_.tidy) {
@@ -232,6 +416,7 @@ WalkResult WordListWalker::walk() {
         std::string_view word;
         std::string_view translation;
         bool lineEndFollows = false;
+        bool streamed = false;  // the translation went to stream_ in pieces
 
         // Most card lines lie whole in the buffer once it holds a little more than a line:
         // their fields are handed on where they stand, without a copy.
@@ -258,19 +443,17 @@ WalkResult WordListWalker::walk() {
             consume(lineEnd);
             lineEndFollows = true;
         } else {
-            word_.clear();
-            translation_.clear();
-            if (!takeField(word_, Delimiter::Tab)) {
-                if (tooLong_) {
-                    return stopped(WalkResult::Kind::LineTooLong, lineStart);
-                }
+            const WordEnd wordEnd = takeWord(lineStart);
+            if (wordEnd == WordEnd::TooLong) {
+                return stopped(WalkResult::Kind::LineTooLong, lineStart);
+            }
+            if (wordEnd == WordEnd::TextEnd) {
                 // The rest of the text holds no TAB: blank lines, a final Ctrl-Z or padding
                 // are let go; anything else is a line the user has to fix.
-                const std::size_t visible = firstVisible(word_);
-                if (visible == word_.size()) {
+                if (visible_ == kNowhere) {
                     break;
                 }
-                return stopped(WalkResult::Kind::MissingTab, lineStart + visible);
+                return stopped(WalkResult::Kind::MissingTab, visible_);
             }
             consume(1);  // the TAB
             // Lines without a TAB ran on into this word.
@@ -280,23 +463,35 @@ WalkResult WordListWalker::walk() {
                 }
                 result.linesWithoutTab += lines;
             }
-            lineEndFollows = takeField(translation_, Delimiter::LineEnd);
-            if (tooLong_) {
-                return stopped(WalkResult::Kind::LineTooLong, lineStart);
+            if (stream_ != nullptr) {
+                stream_->cardStart(padded(word_));
+                lineEndFollows = streamField(&FieldStream::translationPiece);
+                if (cancelled_) {
+                    return stopped(WalkResult::Kind::Cancelled, 0);
+                }
+                streamed = true;
+            } else {
+                translation_.clear();
+                lineEndFollows = takeField(translation_, Delimiter::LineEnd);
+                if (tooLong_) {
+                    return stopped(WalkResult::Kind::LineTooLong, lineStart);
+                }
+                word = padded(word_);
+                translation = padded(translation_);
             }
-            word = padded(word_);
-            translation = padded(translation_);
         }
         if (!decoder_.status().ok()) {
             break;
         }
-        if (options_.tidy) {
+        if (options_.tidy && !streamed) {
             // A spreadsheet's empty cells at the end of the line.
             while (!translation.empty() && translation.back() == '\t') {
                 translation.remove_suffix(1);
             }
         }
-        if (line.plain) {
+        if (streamed) {
+            stream_->cardEnd();
+        } else if (line.plain) {
             handler_.plainCardRead(word, translation);
         } else {
             handler_.cardRead(word, translation);
@@ -309,15 +504,8 @@ WalkResult WordListWalker::walk() {
         if (handler_.failed()) {
             return stopped(WalkResult::Kind::HandlerFailed, 0);
         }
-        if (progress_ != nullptr) {
-            const std::uint64_t position = decoder_.rawPosition(offset_) + 1;
-            if (position > reported_) {
-                reported_ = position;
-                progress_->positionChanged(position);
-            }
-            if (progress_->cancelRequested()) {
-                return stopped(WalkResult::Kind::Cancelled, 0);
-            }
+        if (!reportProgress()) {
+            return stopped(WalkResult::Kind::Cancelled, 0);
         }
     }
     return stopped(WalkResult::Kind::Finished, 0);

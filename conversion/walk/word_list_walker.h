@@ -55,21 +55,34 @@ struct WalkOptions {
     std::string name;
 };
 
+// What the walk holds, and what it streams. A handler with a FieldStream (the card document
+// builder) gets the name and each translation in pieces as they are read: they are never held,
+// whatever their length. A word is held until its TAB, as only the TAB shows it to be a card
+// rather than trailing text (and in the reverse order it is written after its translation):
+// up to kMaxFieldBytes, past which a TAB makes it a line too long. The blank and control
+// characters that trailing text may be made of are held only as far as they must be: a run
+// of one ASCII blank or control byte (NUL padding) at the start of a word is counted, not
+// held, and text past kMaxFieldBytes without a TAB is only looked at for a visible character,
+// so padding of any length after the last card is passed over in a few MB. A handler without
+// a FieldStream gets every field whole, each held up to kMaxFieldBytes.
 class WordListWalker {
 public:
-    // No single name, word or translation may be longer than this, so that a word list
-    // without line ends or TABs cannot exhaust the memory.
+    // No field that must be held may be longer than this, so that a word list without line
+    // ends or TABs cannot exhaust the memory.
     static constexpr std::size_t kMaxFieldBytes = std::size_t{512} << 20;
 
-    // `progress` (when not null) is told the reading position after each card, in bytes of
-    // the word list (see TextDecoder::rawPosition()), and asked whether to stop. `reported`
-    // is the last position told: a walk that starts over tells none below it.
+    // `progress` (when not null) is told the reading position after each card, and within a
+    // field streamed in pieces, in bytes of the word list (see TextDecoder::rawPosition()),
+    // and asked whether to stop. `reported` is the last position told: a walk that starts
+    // over tells none below it.
     WordListWalker(TextDecoder& decoder, WordListHandler& handler, ProgressObserver* progress,
                    std::uint64_t& reported, const WalkOptions& options = WalkOptions());
 
     WalkResult walk();
 
 private:
+    static constexpr std::uint64_t kNowhere = ~std::uint64_t{0};
+
     bool fill();
     void ensure(std::size_t count);
     void consume(std::size_t count);
@@ -78,12 +91,25 @@ private:
     // Passes over a line of nothing but spaces; false, having passed over nothing, if the
     // text there is not one.
     bool skipBlankLine();
+    // Tells the progress observer the position, if it moved on; false when it asks to stop.
+    bool reportProgress();
     enum class Delimiter { Tab, LineEnd };
     // Appends the text up to the delimiter to `field`; true when the delimiter was found.
     bool takeField(std::string& field, Delimiter delimiter);
+    // Hands the text up to the line end to `stream_` in pieces through `piece` (or passes it
+    // over, for a null `piece`); true when the line end was found. A tidy walk drops the TABs
+    // that end it. Stops early, false, when the handler failed or the observer asked
+    // to stop (cancelled_).
+    bool streamField(void (FieldStream::*piece)(std::string_view));
+    enum class WordEnd { Tab, TextEnd, TooLong };
+    // Takes the word up to its TAB into word_ (the TAB left unread), held as the class comment
+    // says. At TextEnd, visible_ is where the first visible character of the text taken
+    // stands, or kNowhere.
+    WordEnd takeWord(std::uint64_t start);
 
     TextDecoder& decoder_;
     WordListHandler& handler_;
+    FieldStream* stream_;
     ProgressObserver* progress_;
     std::uint64_t& reported_;
     WalkOptions options_;
@@ -92,7 +118,9 @@ private:
     std::size_t end_ = 0;    // end of the decoded bytes in the buffer
     bool atEnd_ = false;
     bool tooLong_ = false;
+    bool cancelled_ = false;
     std::uint64_t offset_ = 0;  // decoded bytes consumed
+    std::uint64_t visible_ = kNowhere;
     std::string name_;
     std::string word_;
     std::string translation_;

@@ -101,8 +101,40 @@ CardDocumentBuilder::CardDocumentBuilder(OutputSink& sink, SideOrder order)
 }
 
 void CardDocumentBuilder::nameRead(std::string_view name) {
-    putEscaped(name, Context::Attribute);
+    namePiece(name);
+    nameEnd();
+}
+
+void CardDocumentBuilder::namePiece(std::string_view piece) {
+    putEscaped(piece, Context::Attribute);
+}
+
+void CardDocumentBuilder::nameEnd() {
     put(kNameEnd);
+}
+
+void CardDocumentBuilder::cardStart(std::string_view word) {
+    // The word comes first in the normal order; in the reverse order it waits for the
+    // translation's end.
+    word_ = word;
+    put(kCardStart);
+    if (order_ == SideOrder::Normal) {
+        putEscaped(word_, Context::Element);
+        put(kBetweenSides);
+    }
+}
+
+void CardDocumentBuilder::translationPiece(std::string_view piece) {
+    putEscaped(piece, Context::Element);
+}
+
+void CardDocumentBuilder::cardEnd() {
+    if (order_ == SideOrder::Reverse) {
+        put(kBetweenSides);
+        putEscaped(word_, Context::Element);
+    }
+    put(kCardEnd);
+    word_ = {};
 }
 
 template <typename PutField>

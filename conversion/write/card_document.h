@@ -16,7 +16,9 @@
 
 namespace vyx {
 
-class CardDocumentBuilder final : public WordListHandler {
+// Takes long names and translations in pieces, escaping each as it comes: a field of any
+// length goes through the same small buffer.
+class CardDocumentBuilder final : public WordListHandler, public FieldStream {
 public:
     // Starts the document: the mark, the XML declaration and the card list's start tag.
     CardDocumentBuilder(OutputSink& sink, SideOrder order);
@@ -24,6 +26,13 @@ public:
     void nameRead(std::string_view name) override;
     void cardRead(std::string_view word, std::string_view translation) override;
     void plainCardRead(std::string_view word, std::string_view translation) override;
+    FieldStream* fieldStream() override { return this; }
+
+    void namePiece(std::string_view piece) override;
+    void nameEnd() override;
+    void cardStart(std::string_view word) override;
+    void translationPiece(std::string_view piece) override;
+    void cardEnd() override;
 
     // Ends the document and hands the rest of it to the sink.
     Status finish();
@@ -49,6 +58,7 @@ private:
     Status status_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    std::string_view word_;  // the word of the card whose translation comes in pieces
 };
 
 }  // namespace vyx

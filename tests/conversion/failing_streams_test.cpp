@@ -74,8 +74,7 @@ TEST_P(SourceFault, FailsWithTheDevicesErrorAndNotAsSuccess) {
     FailingSink sink;
     ProgressLog progress;
 
-    const vyx::ConversionResult result =
-        vyx::convert(source, vyx::plainReading(), &progress, sink);
+    const vyx::ConversionResult result = vyx::convert(source, vyx::plainReading(), &progress, sink);
 
     EXPECT_EQ(source.error(), kSystemText) << "the fault was never reached";
     EXPECT_FALSE(result.status.ok());
@@ -168,7 +167,10 @@ TEST(SourceFault, TheListsConvertWithoutTheFault) {
         EXPECT_EQ(result.status.kind(), c.kind) << result.status.message();
         EXPECT_EQ(source.rewinds(), c.rewinds);
         if (result.status.ok()) {
-            EXPECT_EQ(sink.written(), cardFileFor(c.list));
+            std::string expected;
+            vyx::convertBytes(c.list, vyx::plainReading(), expected);
+            // Not EXPECT_EQ: its diff of two documents of megabytes takes gigabytes.
+            EXPECT_TRUE(sink.written() == expected) << "the card file differs";
         }
     }
 }
@@ -195,8 +197,7 @@ TEST_P(SinkFault, FailsWithTheSinksErrorAndStopsReading) {
     GetParam().arm(sink);
     ProgressLog progress;
 
-    const vyx::ConversionResult result =
-        vyx::convert(source, vyx::plainReading(), &progress, sink);
+    const vyx::ConversionResult result = vyx::convert(source, vyx::plainReading(), &progress, sink);
 
     EXPECT_FALSE(result.status.ok());
     EXPECT_EQ(result.status, sink.failure()) << result.status.message();
@@ -229,8 +230,7 @@ TEST(SinkFault, OpenFailureReadsNoMoreThanTheMark) {
     FailingSource source(longList());
     FailingSink sink(ErrorKind::CannotCreateTemporary, "Permission denied");
     sink.failOpen(1);
-    const vyx::ConversionResult result =
-        vyx::convert(source, vyx::plainReading(), nullptr, sink);
+    const vyx::ConversionResult result = vyx::convert(source, vyx::plainReading(), nullptr, sink);
     EXPECT_EQ(result.status, sink.failure());
     EXPECT_LE(source.delivered(), 4u);
     EXPECT_EQ(sink.writes(), 0u);
@@ -242,13 +242,13 @@ TEST(SinkFault, LateWriteFailureStopsAfterTheWritesBeforeIt) {
     FailingSource source(longList());
     FailingSink sink;
     sink.failWriteAfter(256 * 1024);
-    const vyx::ConversionResult result =
-        vyx::convert(source, vyx::plainReading(), nullptr, sink);
+    const vyx::ConversionResult result = vyx::convert(source, vyx::plainReading(), nullptr, sink);
     EXPECT_EQ(result.status, sink.failure());
     EXPECT_EQ(sink.opens(), 1);
     EXPECT_GE(sink.writes(), 2u);
     EXPECT_FALSE(sink.written().empty());
-    EXPECT_EQ(sink.written(), cardFileFor(longList()).substr(0, sink.written().size()));
+    EXPECT_TRUE(sink.written() == cardFileFor(longList()).substr(0, sink.written().size()))
+        << "the card file's start differs";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #endif
 
 #include "card_files.h"
+#include "sanitizers.h"
 #include "scratch_directory.h"
 #include "vyx/messages.h"
 
@@ -74,6 +75,10 @@ struct FieldCase {
     const char* label;
     std::size_t name, word, translation;  // sizes
     SideOrder order;
+    // Read in the default way, which drops a spreadsheet's empty cells at a line's end: the
+    // name line and the card lines end in TABs, and the name holds none (a TAB there would
+    // make the first line a card).
+    bool tidy = false;
 };
 
 void PrintTo(const FieldCase& c, std::ostream* out) {
@@ -84,11 +89,12 @@ class LongField : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(LongField, IsEscapedAsAShortOneIs) {
     const FieldCase& c = GetParam();
-    const std::string name = longText(c.name, true);
+    const std::string name = longText(c.name, !c.tidy);
     const std::string word = longText(c.word, false);
     const std::string translation = longText(c.translation, true);
-    const std::string words = name + "\r\n" + word + "\t" + translation + "\r\nshort\tcard\r\n" +
-                              word + "\t" + translation;
+    const std::string emptyCells = c.tidy ? "\t\t\t" : "";
+    const std::string words = name + emptyCells + "\r\n" + word + "\t" + translation + emptyCells +
+                              "\r\nshort\tcard\r\n" + word + "\t" + translation + emptyCells;
     const Cards sides = {{escaped(word, false), escaped(translation, false)},
                          {"short", "card"},
                          {escaped(word, false), escaped(translation, false)}};
@@ -99,8 +105,11 @@ TEST_P(LongField, IsEscapedAsAShortOneIs) {
         }
     }
 
+    vyx::ConversionOptions options;
+    options.order = c.order;
+    options.format = c.tidy ? vyx::ListFormat::Automatic : vyx::ListFormat::Plain;
     std::string document;
-    const vyx::ConversionResult result = vyx::convertBytes(words, c.order, document);
+    const vyx::ConversionResult result = vyx::convertBytes(words, options, document);
 
     ASSERT_TRUE(result.status.ok()) << result.status.message();
     EXPECT_EQ(result.report.cardCount, 3u);
@@ -115,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"Translation", 5, 5, 3 << 20, SideOrder::Normal},
                       FieldCase{"WordReverse", 5, 3 << 20, 5, SideOrder::Reverse},
                       FieldCase{"TranslationReverse", 5, 5, 3 << 20, SideOrder::Reverse},
-                      FieldCase{"AllReverse", 1 << 20, 1 << 20, 1 << 20, SideOrder::Reverse}),
+                      FieldCase{"AllReverse", 1 << 20, 1 << 20, 1 << 20, SideOrder::Reverse},
+                      FieldCase{"TidyName", 3 << 20, 5, 5, SideOrder::Normal, true},
+                      FieldCase{"TidyTranslation", 5, 5, 3 << 20, SideOrder::Normal, true},
+                      FieldCase{"TidyAll", 1 << 20, 1 << 20, 1 << 20, SideOrder::Reverse, true}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.label); });
 
 #ifndef _WIN32
@@ -174,7 +186,7 @@ TEST_P(LongFieldInVyxconv, TakesLittleMemory) {
     c.prepare(source);
 
     const long own = forgetOwnPeakMemory();
-    if (c.peakMB != 0 && (own < 0 || own > c.peakMB * 1024 * 5 / 6)) {
+    if (c.peakMB != 0 && !kSanitized && (own < 0 || own > c.peakMB * 1024 * 5 / 6)) {
         GTEST_SKIP() << "this process holds " << own / 1024
                      << " MB, which vyxconv's peak would count";
     }
@@ -201,7 +213,7 @@ TEST_P(LongFieldInVyxconv, TakesLittleMemory) {
         EXPECT_EQ(cards, c.cards);
         EXPECT_EQ(cardFile.substr(cardFile.size() - kTail.size()), kTail);
     }
-    if (c.peakMB != 0) {
+    if (c.peakMB != 0 && !kSanitized) {
         EXPECT_LE(end.peakResidentKilobytes, c.peakMB * 1024);
     }
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Replacing the card file never leaves its name empty: a reader that keeps opening it while
-// it is converted again and again finds it every time, whole, either of the two results. On
+// it is converted again and again finds it every time, whole, either of the two results, and
+// every conversion succeeds (on Windows waiting for a moment when the reader holds it). On
 // Windows, two converters of one word list at once both succeed, and the attributes of the
 // previous card file go over to the new one.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <thread>
 
@@ -78,6 +80,26 @@ Look lookAt(const std::string& path, const ReaderCase& reader, std::string& cont
     return Look::Read;
 }
 
+// Whether the card file's name is there, looked up without opening it.
+bool named(const std::string& path) {
+#ifdef _WIN32
+    return GetFileAttributesW(pathOf(path).wstring().c_str()) != INVALID_FILE_ATTRIBUTES ||
+           (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND);
+#else
+    return ::access(path.c_str(), F_OK) == 0 || errno != ENOENT;
+#endif
+}
+
+// How often the reader opens and reads the file. On Windows a file open in another program
+// cannot be renamed over: the conversion waits about a second for it, and a reader that held
+// it all the time would make it give up (under Wine, one that reads it every few milliseconds
+// does). In between, the name is looked up as fast as it can be.
+#ifdef _WIN32
+constexpr auto kReadEvery = std::chrono::milliseconds(20);
+#else
+constexpr auto kReadEvery = std::chrono::milliseconds(0);
+#endif
+
 class PollingReader : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(PollingReader, AlwaysFindsOneWholeCardFile) {
@@ -92,10 +114,18 @@ TEST_P(PollingReader, AlwaysFindsOneWholeCardFile) {
     writeFile(target, normal);
 
     std::atomic<bool> stop{false};
-    long looks = 0, held = 0, missing = 0, partial = 0;
+    long looks = 0, reads = 0, held = 0, missing = 0, partial = 0;
     std::thread reader([&] {
         std::string content;
+        auto lastRead = std::chrono::steady_clock::now() - kReadEvery;
         while (!stop.load()) {
+            ++looks;
+            if (std::chrono::steady_clock::now() - lastRead < kReadEvery) {
+                missing += !named(target);
+                continue;
+            }
+            lastRead = std::chrono::steady_clock::now();
+            ++reads;
             switch (lookAt(target, GetParam(), content)) {
                 case Look::Read:
                     partial += content != normal && content != reverse;
@@ -107,7 +137,6 @@ TEST_P(PollingReader, AlwaysFindsOneWholeCardFile) {
                     ++missing;
                     break;
             }
-            ++looks;
         }
     });
     int failed = 0;
@@ -123,12 +152,14 @@ TEST_P(PollingReader, AlwaysFindsOneWholeCardFile) {
     stop = true;
     reader.join();
 
-    std::cout << kRounds << " conversions, " << looks << " looks: " << missing << " missing, "
-              << held << " held, " << partial << " not whole\n";
+    std::cout << kRounds << " conversions, " << looks << " looks, " << reads
+              << " of them reads: " << missing << " missing, " << held << " held, " << partial
+              << " not whole\n";
     EXPECT_EQ(failed, 0) << failure;
     EXPECT_EQ(missing, 0) << "of " << looks << " looks";
     EXPECT_EQ(partial, 0) << "of " << looks << " looks";
     EXPECT_GT(looks, kRounds) << "the reader hardly ran";
+    EXPECT_GT(reads, kRounds / 4) << "the reader hardly read";
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}));
 }
 
@@ -199,7 +230,9 @@ TEST_P(PreviousCardFileAttributes, GoToTheNewCardFile) {
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), GetParam().attributes));
     const DWORD before = GetFileAttributesW(wide.c_str()) & kKept;
-    if (before != (GetParam().attributes & kKept)) {
+    // Wine shows every file as archived, whatever it is told.
+    constexpr DWORD kSet = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if ((before & kSet) != (GetParam().attributes & kSet)) {
         GTEST_SKIP() << "the file system keeps attributes " << std::hex << before << " of "
                      << GetParam().attributes;
     }

@@ -14,6 +14,7 @@
 
 #include "card_files.h"
 #include "child_process.h"
+#include "sanitizers.h"
 #include "scratch_directory.h"
 
 namespace vyxtest {
@@ -52,6 +53,9 @@ class LimitedVyxconv : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitedVyxconv, EndsWithAMessageOrACardFile) {
     const LimitCase& c = GetParam();
+    if (kSanitized && (c.asNobody || c.limits.front().rfind("--as=", 0) == 0)) {
+        GTEST_SKIP() << "a sanitized build cannot run under this limit";
+    }
     if (c.asNobody && ::geteuid() != 0) {
         GTEST_SKIP() << "running as another user needs root; as an ordinary user the limit "
                         "on processes counts every other process of that user";
@@ -112,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& source, const std::string&) {
                       return "vyxconv: Not enough memory to convert \"" + source + "\"\n";
                   }},
+        // A translation as long goes to the card file as it is read: the same limit holds it.
+        LimitCase{"TooLittleMemoryForALongWordButEnoughForALongTranslation",
+                  {"--as=100663296"},
+                  false,
+                  [] { return "N\r\nword\t" + std::string(100 << 20, 't') + "\r\n"; },
+                  false,
+                  true,
+                  [](const std::string&, const std::string&) { return std::string(); }},
         // ulimit -u 1: the flushing thread cannot start, for a card file small or large.
         LimitCase{"NoThreadForASmallList",
                   {"--nproc=1"},

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -101,6 +102,7 @@ ChildEnd runChild(const std::vector<std::string>& arguments, const Redirections&
 }
 
 long forgetOwnPeakMemory() {
+    ::malloc_trim(0);  // what earlier tests freed, given back
     std::ofstream("/proc/self/clear_refs") << "5\n";
     std::ifstream status("/proc/self/status");
     long peak = -1;

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ended", "warnings", "done"},
                 true,
                 "",
-                {"Строка 3 не в UTF-8 (байт 1), и весь список прочитан как {codepage}."}},
+                {"Строка 3 не в UTF-8 и прочитана как {codepage}."}},
         RunCase{"CodePageThroughout", {kCodePage}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralGood", {kGood, kCodePage, kGood}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralWithWarnings",
@@ -178,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 "",
                 {"once.txt: В строке 2 нет TAB: слово продолжается на следующей строке.",
-                 "mixed.txt: Строка 3 не в UTF-8 (байт 1), и весь список прочитан как "
-                 "{codepage}."}},
+                 "mixed.txt: Строка 3 не в UTF-8 и прочитана как {codepage}."}},
         RunCase{"SeveralFailingAndWarning",
                 {kNoTabAtTheEnd, kGood, kNoTabOnce},
                 {"ended", "error", "done"},

@@ -914,11 +914,10 @@ void WindowTest::theWarningBoxTellsWhatToKnow_data() {
                                     << "В строке 2 нет TAB: слово продолжается на следующей "
                                        "строке.";
     QTest::newRow("UTF-8 until line 3")
-        << QStringList{"mixed.txt"}
-        << "Строка 3 не в UTF-8 (байт 1), и весь список прочитан как windows-1251.";
+        << QStringList{"mixed.txt"} << "Строка 3 не в UTF-8 и прочитана как windows-1251.";
     QTest::newRow("two lists") << QStringList{"mixed.txt", "runon.txt"}
-                               << "mixed.txt: Строка 3 не в UTF-8 (байт 1), и весь список "
-                                  "прочитан как windows-1251.\nrunon.txt: В строке 2 нет TAB: "
+                               << "mixed.txt: Строка 3 не в UTF-8 и прочитана как "
+                                  "windows-1251.\nrunon.txt: В строке 2 нет TAB: "
                                   "слово продолжается на следующей строке.";
 }
 
