@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -30,6 +31,20 @@ std::string longWord() {
 std::string temporaryDirectory() {
     const char* directory = std::getenv("TMPDIR");
     return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+// Whether a user other than the owner may run the program at `path`: every folder on the way
+// to it searchable by others, as a checkout under /root is not.
+bool othersMayRun(const std::filesystem::path& path) {
+    for (std::filesystem::path p = std::filesystem::absolute(path);; p = p.parent_path()) {
+        struct stat status;
+        if (::stat(p.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+            return false;
+        }
+        if (p == p.parent_path()) {
+            return true;
+        }
+    }
 }
 
 struct LimitCase {
@@ -59,6 +74,10 @@ TEST_P(LimitedVyxconv, EndsWithAMessageOrACardFile) {
     if (c.asNobody && ::geteuid() != 0) {
         GTEST_SKIP() << "running as another user needs root; as an ordinary user the limit "
                         "on processes counts every other process of that user";
+    }
+    if (c.asNobody && !othersMayRun(vyxconvPath())) {
+        GTEST_SKIP() << "\"nobody\" cannot reach " << vyxconvPath()
+                     << ": a folder above it is closed to other users";
     }
     ScratchDirectory dir;
     ScratchDirectory logs;
