@@ -9,6 +9,13 @@
 
 #include <functional>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "failing_streams.h"
 #include "run.h"
 #include "walk/read_word_list.h"
@@ -143,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"LocatingTheLineThatRanOn", fixed<kRanOn>,
                    [](FailingSource& s) { s.failState(3); }}));
 
+// Whether the system's code page, in which the plain reading reads a list that is not UTF-8,
+// takes one byte a character (not 932 and the like on Windows).
+bool ansiCodePageIsSingleByte() {
+#ifdef _WIN32
+    CPINFO info;
+    return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+#else
+    return true;
+#endif
+}
+
 // The same lists on a device that does not break, so that the cases above fail for the fault
 // and not for the list: each converts, or fails for its own reason.
 TEST(SourceFault, TheListsConvertWithoutTheFault) {
@@ -160,6 +178,9 @@ TEST(SourceFault, TheListsConvertWithoutTheFault) {
         {kRanOn, ErrorKind::None, 1},
     };
     for (const Clean& c : cases) {
+        if (&c.list == &brokenLateList() && !ansiCodePageIsSingleByte()) {
+            continue;  // its UTF-8 part read in the code page runs its lines together
+        }
         FailingSource source(c.list);
         FailingSink sink;
         const vyx::ConversionResult result =

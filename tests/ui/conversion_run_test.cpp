@@ -46,7 +46,29 @@ struct RecordingView final : vyxui::RunView {
 struct WordList {
     const char* name;
     std::string bytes;
+    // In the system's code page from its start: `bytes` is left empty, see inAnsiCodePage().
+    bool ansi = false;
 };
+
+std::string codePageName() {
+#ifdef _WIN32
+    return "windows-" + std::to_string(GetACP());
+#else
+    return "windows-1251";
+#endif
+}
+
+// A word list in the system's code page, which converts without a word where that is the
+// code page its letters point to: German in windows-1252, else Russian in windows-1251 (which
+// Linux reads lists without a mark in).
+std::string inAnsiCodePage() {
+    if (codePageName() == "windows-1252") {
+        return "W\xF6rter\r\nM\xE4"
+               "dchen\tgirl\r\nStra\xDF"
+               "e\tstreet\r\n";
+    }
+    return "\xC8\xEC\xFF\r\n\xEA\xEE\xF2\tcat\r\n";  // "Имя", "кот"
+}
 
 const WordList kGood{"good.txt", "\xEF\xBB\xBFКарточки\r\nсобака\tdog\r\nкот\tcat\r\n"};
 const WordList kNoTabAtTheEnd{"broken.txt", "Имя\r\nсобака\tdog\r\nбез табуляции\r\n"};
@@ -54,8 +76,8 @@ const WordList kNoTabInside{"runon.txt", "Имя\r\nодин\r\nдва\ttwo\r\n�
 const WordList kNoTabOnce{"once.txt", "Имя\r\nодин\r\nдва\ttwo\r\n"};
 // UTF-8 up to line 3, which holds "ёж" in windows-1251.
 const WordList kUtf8ThenCodePage{"mixed.txt", "Имя\r\nсобака\tdog\r\n\xB8\xE6\thedgehog\r\n"};
-// windows-1251 from its start ("Имя", "кот").
-const WordList kCodePage{"cp1251.txt", "\xC8\xEC\xFF\r\n\xEA\xEE\xF2\tcat\r\n"};
+// In the system's code page from its start.
+const WordList kCodePage{"ansi.txt", "", true};
 
 struct RunCase {
     const char* name;
@@ -79,7 +101,7 @@ protected:
 
     std::string write(const WordList& list) {
         const fs::path path = directory_ / fs::u8path(list.name);
-        std::ofstream(path, std::ios::binary) << list.bytes;
+        std::ofstream(path, std::ios::binary) << (list.ansi ? inAnsiCodePage() : list.bytes);
         return path.u8string();
     }
 
@@ -87,13 +109,6 @@ protected:
 };
 
 // The ANSI code page's name, as the run reports it.
-std::string codePageName() {
-#ifdef _WIN32
-    return "windows-" + std::to_string(GetACP());
-#else
-    return "windows-1251";
-#endif
-}
 
 // `text` with "{dir}" for the lists' folder (with its separator) and "{codepage}" for the
 // ANSI code page's name.
