@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "file_name_order.h"
+#include "NameOrder.h"
 #include "vyx/wide_text.h"
 
 namespace vyxconv {
@@ -93,7 +93,7 @@ std::vector<std::string> matchingNames(const std::wstring& pattern) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return fileNameLess(a, b); });
+              [](const std::string& a, const std::string& b) { return vyxui::lessByName(a, b); });
     return names;
 }
 
