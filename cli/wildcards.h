@@ -16,7 +16,7 @@ struct ExpandedFiles {
 
 // On Windows, each argument whose name holds "*" or "?" and that names no existing file is
 // replaced by the files it matches, found with the file system's own matching (letter case
-// ignored in any script) and sorted with fileNameLess(); a match keeps the argument's
+// ignored in any script) and sorted in the windows' order of names (vyxui::lessByName); a match keeps the argument's
 // directory part as it was written ("sub\*.txt" gives "sub\a.txt", "D:*.txt" gives
 // "D:a.txt"). A pattern matches files only, not folders, nor hidden or system files (as in
 // cmd's "for" and PowerShell), and only through a file's long name: "*.txt" does not take
