@@ -65,6 +65,8 @@ private:
     // error code, 0 on success.
     int placeNamed();
     int placeUnnamed();
+    // Renames the file at its temporary name over the card file (POSIX); errno's value or 0.
+    int renameOverTarget();
 
     std::string directory_;
     bool unnamed_ = false;

@@ -262,13 +262,7 @@ Status CardFileWriter::commit() {
     return {};
 }
 
-int CardFileWriter::placeNamed() {
-    const int fd = descriptor(handle_);
-    handle_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        return errno;
-    }
-    const InterruptsHeld held;
+int CardFileWriter::renameOverTarget() {
     int code = injectedFault(Operation::Rename);
     if (code == 0 && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
         code = errno;
@@ -278,6 +272,16 @@ int CardFileWriter::placeNamed() {
         rememberTemporaryFile({});
     }
     return code;
+}
+
+int CardFileWriter::placeNamed() {
+    const int fd = descriptor(handle_);
+    handle_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        return errno;
+    }
+    const InterruptsHeld held;
+    return renameOverTarget();
 }
 
 int CardFileWriter::placeUnnamed() {
@@ -312,15 +316,7 @@ int CardFileWriter::placeUnnamed() {
     if (linked != 0) {
         return linked;
     }
-    int code = injectedFault(Operation::Rename);
-    if (code == 0 && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-        code = errno;
-    }
-    if (code == 0) {
-        temporaryPath_.clear();
-        rememberTemporaryFile({});
-    }
-    return code;
+    return renameOverTarget();
 }
 
 void CardFileWriter::discard() {

@@ -54,25 +54,15 @@ Status InputFile::open(const std::string& path) {
 }
 
 std::int64_t InputFile::read(void* buffer, std::size_t capacity) {
-    int code = injectedFault(Operation::ReadInput);
-    if (code == 0) {
-        const ssize_t count =
-            retryOnInterrupt([&] { return ::read(descriptor(handle_), buffer, capacity); });
-        if (count >= 0) {
-            return count;
-        }
-        code = errno;
+    if (const int code = injectedFault(Operation::ReadInput); code != 0) {
+        error_ = systemErrorText(code);
+        return -1;
     }
-    error_ = systemErrorText(code);
-    return -1;
+    return readFrom(descriptor(handle_), buffer, capacity, error_);
 }
 
 bool InputFile::rewind() {
-    if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
-        error_ = systemErrorText(errno);
-        return false;
-    }
-    return true;
+    return rewindToStart(descriptor(handle_), error_);
 }
 
 bool InputFile::state(FileState& state) {

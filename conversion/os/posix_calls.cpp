@@ -52,4 +52,20 @@ int keptOffStandardStreams(int fd) {
     return copy;
 }
 
+std::int64_t readFrom(int fd, void* buffer, std::size_t capacity, std::string& error) {
+    const ssize_t count = retryOnInterrupt([&] { return ::read(fd, buffer, capacity); });
+    if (count < 0) {
+        error = systemErrorText(errno);
+    }
+    return count;
+}
+
+bool rewindToStart(int fd, std::string& error) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        error = systemErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace vyx::platform

@@ -5,6 +5,7 @@
 // directory a path lies in, and the error for a path that could not be used.
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,12 @@ Status pathFailure(int code, const std::string& path, ErrorKind otherwise);
 // with that stream closed), a copy of it above them, `fd` being closed. Output meant for a
 // closed standard stream must never land in a file the library has open.
 int keptOffStandardStreams(int fd);
+
+// What the word list and the scratch file share as byte sources: a read of up to `capacity`
+// bytes, retried when a signal interrupts it, and a move back to the start. On failure -1 or
+// false, with the system's text in `error`.
+std::int64_t readFrom(int fd, void* buffer, std::size_t capacity, std::string& error);
+bool rewindToStart(int fd, std::string& error);
 
 inline int descriptor(std::intptr_t handle) {
     return static_cast<int>(handle);

@@ -77,24 +77,11 @@ Status ScratchFile::clear() {
 }
 
 std::int64_t ScratchFile::read(void* buffer, std::size_t capacity) {
-    for (;;) {
-        const ssize_t count = ::read(descriptor(handle_), buffer, capacity);
-        if (count >= 0) {
-            return count;
-        }
-        if (errno != EINTR) {
-            error_ = systemErrorText(errno);
-            return -1;
-        }
-    }
+    return readFrom(descriptor(handle_), buffer, capacity, error_);
 }
 
 bool ScratchFile::rewind() {
-    if (::lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
-        error_ = systemErrorText(errno);
-        return false;
-    }
-    return true;
+    return rewindToStart(descriptor(handle_), error_);
 }
 
 bool ScratchFile::sendToStandardOutput(bool& sent) {

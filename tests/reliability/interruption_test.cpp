@@ -55,6 +55,19 @@ bool waitUntilWriting(const ChildProcess& child, const std::string& directory,
     return false;
 }
 
+// Sends signal `number` to a conversion seen writing, and expects it to end by that signal
+// with the old card file in place and nothing else left in `dir` beside the word list.
+void expectInterruptedCleanly(ChildProcess& child, int number, const ScratchDirectory& dir) {
+    ASSERT_TRUE(child.signal(number));
+    const ChildEnd end = child.wait();
+
+    EXPECT_EQ(end.signal, number) << "it did not end as the signal ends it (exit code "
+                                  << end.exitCode << ")";
+    EXPECT_EQ(readFile(dir / "w.vyx"), kOldCardFile);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}))
+        << "a temporary file was left";
+}
+
 struct SignalCase {
     int number;
 };
@@ -77,14 +90,7 @@ TEST_P(InterruptedVyxconv, LeavesThePreviousCardFileAndNoTemporaryFile) {
     ASSERT_TRUE(child.start({vyxconvPath(), source}, {"", "", logs / "err", ""}));
     ASSERT_TRUE(waitUntilWriting(child, dir.path(), source))
         << "vyxconv ended before it was seen writing";
-    ASSERT_TRUE(child.signal(number));
-    const ChildEnd end = child.wait();
-
-    EXPECT_EQ(end.signal, number) << "it did not end as the signal ends it (exit code "
-                                  << end.exitCode << ")";
-    EXPECT_EQ(readFile(dir / "w.vyx"), kOldCardFile);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}))
-        << "a temporary file was left";
+    expectInterruptedCleanly(child, number, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedVyxconv,
@@ -116,14 +122,7 @@ TEST_P(InterruptedWithTemporaryName, LeavesNoTemporaryFile) {
     }));
     ASSERT_TRUE(waitUntilWriting(child, dir.path(), source))
         << "the conversion ended before it was seen writing";
-    ASSERT_TRUE(child.signal(number));
-    const ChildEnd end = child.wait();
-
-    EXPECT_EQ(end.signal, number) << "it did not end as the signal ends it (exit code "
-                                  << end.exitCode << ")";
-    EXPECT_EQ(readFile(dir / "w.vyx"), kOldCardFile);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"w.txt", "w.vyx"}))
-        << "a temporary file was left";
+    expectInterruptedCleanly(child, number, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithTemporaryName,

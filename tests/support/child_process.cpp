@@ -5,7 +5,6 @@
 #include <limits.h>
 #include <malloc.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +14,6 @@
 #include <fstream>
 
 #include "scratch_directory.h"
-
-extern char** environ;
 
 namespace vyxtest {
 
@@ -29,32 +26,8 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::start(const std::vector<std::string>& arguments,
                          const Redirections& redirections) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!redirections.workingDirectory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, redirections.workingDirectory.c_str());
-    }
-    if (!redirections.input.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 0, redirections.input.c_str(), O_RDONLY, 0);
-    }
-    if (!redirections.output.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, redirections.output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    if (!redirections.errors.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 2, redirections.errors.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    pid_ = started ? pid : -1;
-    return started;
+    pid_ = static_cast<pid_t>(spawnProgram(arguments, redirections));
+    return pid_ != -1;
 }
 
 pid_t ChildProcess::forkOnly() {

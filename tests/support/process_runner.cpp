@@ -120,8 +120,8 @@ std::string builtProgram(const std::string& name) {
 
 #else
 
-bool Process::start(const std::vector<std::string>& arguments, const Redirections& redirections) {
-    wait();
+std::intptr_t spawnProgram(const std::vector<std::string>& arguments,
+                           const Redirections& redirections) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!redirections.workingDirectory.empty()) {
@@ -146,8 +146,13 @@ bool Process::start(const std::vector<std::string>& arguments, const Redirection
     pid_t pid = -1;
     const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    handle_ = started ? pid : -1;
-    return started;
+    return started ? pid : -1;
+}
+
+bool Process::start(const std::vector<std::string>& arguments, const Redirections& redirections) {
+    wait();
+    handle_ = spawnProgram(arguments, redirections);
+    return handle_ != -1;
 }
 
 ProcessEnd Process::wait() {

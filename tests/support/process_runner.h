@@ -40,6 +40,13 @@ private:
     std::intptr_t handle_ = -1;
 };
 
+#ifndef _WIN32
+// Starts a program with its streams and working directory as `redirections` says, and
+// returns its process ID, or -1 when it could not be started (POSIX).
+std::intptr_t spawnProgram(const std::vector<std::string>& arguments,
+                           const Redirections& redirections);
+#endif
+
 // Starts a program and waits for its end.
 ProcessEnd runProcess(const std::vector<std::string>& arguments,
                       const Redirections& redirections = {});
