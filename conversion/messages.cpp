@@ -45,6 +45,10 @@ std::string errorText(const Status& status) {
             return "Cannot write a temporary file in " + quoted(path) + ". " + status.system();
         case ErrorKind::EmptyWordList:
             return "The word list " + quoted(path) + " is empty";
+        case ErrorKind::NotText:
+            return quoted(path) + " is not a word list: " +
+                   (status.detail().empty() ? std::string("it holds binary data, not text")
+                                            : "it is a " + status.detail() + " file");
         case ErrorKind::InvalidUtf8:
             return quoted(path) + " is not valid UTF-8 (line " + line + ", byte " +
                    std::to_string(status.byte()) + ")";
@@ -81,6 +85,7 @@ bool errorTextNamesFile(const Status& status) {
         case ErrorKind::CannotRead:
         case ErrorKind::CannotCreate:
         case ErrorKind::EmptyWordList:
+        case ErrorKind::NotText:
         case ErrorKind::InvalidUtf8:
         case ErrorKind::MissingTab:
         case ErrorKind::LineTooLong:

@@ -23,6 +23,8 @@ enum class ErrorKind {
     CannotCreateTemporary,      // path (the directory), system
     CannotWriteTemporary,       // path (the directory), system
     EmptyWordList,              // path
+    NotText,                    // path; `detail` the kind of file its first bytes mark it as
+                                // ("PNG", "ZIP", "ELF"…), empty for bytes that no text holds
     InvalidUtf8,                // path, line, byte
     MissingTab,                 // path, line; `detail` "comma-separated" where the list looks so
     LineTooLong,                // path, line, limit (MiB)
