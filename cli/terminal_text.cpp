@@ -46,6 +46,15 @@ std::size_t sequenceLength(const std::string& text, std::size_t at, std::uint32_
     return length;
 }
 
+// The characters that reorder the text around them (U+061C, U+200E, U+200F, U+202A–U+202E,
+// U+2066–U+2069): raw in a file name, they make it display as another ("txt.exe" for
+// "exe.txt").
+bool bidirectionalControl(std::uint32_t codePoint) {
+    return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+           (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
@@ -94,12 +103,13 @@ std::string escapeControls(const std::string& text) {
         }
         std::uint32_t codePoint = 0;
         const std::size_t length = byte >= 0x80 ? sequenceLength(text, at, codePoint) : 0;
-        if (length != 0 && codePoint >= 0xA0) {
+        if (length != 0 && codePoint >= 0xA0 && !bidirectionalControl(codePoint)) {
             out.append(text, at, length);
             at += length;
             continue;
         }
-        // A control character, or a byte that starts no valid sequence: each byte escaped.
+        // A control character, a bidirectional one, or a byte that starts no valid sequence:
+        // each byte escaped.
         const std::size_t end = at + (length != 0 ? length : 1);
         for (; at < end; ++at) {
             appendOctal(out, static_cast<unsigned char>(text[at]));

@@ -13,7 +13,8 @@ namespace vyxconv {
 
 // `text` with every byte a terminal could act on written as an escape, as `ls -b` does:
 // \a \b \t \n \v \f \r for those controls, \ooo (three octal digits) for the other control
-// characters (C0, DEL, and C1 in their UTF-8 form) and for bytes that are not valid UTF-8.
+// characters (C0, DEL, and C1 in their UTF-8 form), for the bidirectional controls that would
+// make a name display as another (U+202E…), and for bytes that are not valid UTF-8.
 // Printable UTF-8 is kept as it is.
 std::string escapeControls(const std::string& text);
 

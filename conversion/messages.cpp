@@ -46,9 +46,9 @@ std::string errorText(const Status& status) {
         case ErrorKind::EmptyWordList:
             return "The word list " + quoted(path) + " is empty";
         case ErrorKind::NotText:
-            return quoted(path) + " is not a word list: " +
-                   (status.detail().empty() ? std::string("it holds binary data, not text")
-                                            : "it is a " + status.detail() + " file");
+            return quoted(path) + " is not a word list: it holds " +
+                   (status.detail().empty() ? std::string("binary data, not text")
+                                            : status.detail() + " data");
         case ErrorKind::InvalidUtf8:
             return quoted(path) + " is not valid UTF-8 (line " + line + ", byte " +
                    std::to_string(status.byte()) + ")";

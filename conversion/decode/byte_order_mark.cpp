@@ -9,6 +9,14 @@ ByteOrderMark byteOrderMark(const unsigned char* bytes, std::size_t size, std::s
         length = 3;
         return ByteOrderMark::Utf8;
     }
+    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0) {
+        length = 4;
+        return ByteOrderMark::Utf32LittleEndian;
+    }
+    if (size >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF) {
+        length = 4;
+        return ByteOrderMark::Utf32BigEndian;
+    }
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         length = 2;
         return ByteOrderMark::Utf16LittleEndian;

@@ -146,6 +146,8 @@ constexpr NamedEncoding kEncodings[] = {
     {TextEncoding::Utf8, "utf-8", {}},
     {TextEncoding::Utf16LittleEndian, "utf-16le", {}},
     {TextEncoding::Utf16BigEndian, "utf-16be", {}},
+    {TextEncoding::Utf32LittleEndian, "utf-32le", {}},
+    {TextEncoding::Utf32BigEndian, "utf-32be", {}},
     {TextEncoding::Windows1251, "windows-1251", {"cp1251", "win1251"}},
     {TextEncoding::Windows1252, "windows-1252", {"cp1252", "win1252"}},
     {TextEncoding::Koi8R, "koi8-r", {}},
@@ -228,6 +230,8 @@ const std::uint16_t* codePageHighHalf(TextEncoding encoding) {
         case TextEncoding::Utf8:
         case TextEncoding::Utf16LittleEndian:
         case TextEncoding::Utf16BigEndian:
+        case TextEncoding::Utf32LittleEndian:
+        case TextEncoding::Utf32BigEndian:
             break;
     }
     return nullptr;

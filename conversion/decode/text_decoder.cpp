@@ -7,6 +7,7 @@
 #include "decode/byte_order_mark.h"
 #include "decode/code_pages.h"
 #include "decode/encoding_guess.h"
+#include "decode/file_signature.h"
 #include "decode/line_count.h"
 #include "decode/utf8.h"
 #include "simd/block_decoding.h"
@@ -33,6 +34,29 @@ std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t 
         filled += static_cast<std::size_t>(count);
     }
     return static_cast<std::int64_t>(filled);
+}
+
+// Whether `bytes`, a whole number of four-byte units, read as UTF-32 in the byte order given:
+// every unit a character (no NUL, no surrogate, nothing past U+10FFFF), and a line break or a
+// TAB among them. UTF-16 and single-byte text never read so: their letters make units far
+// past U+10FFFF.
+bool looksLikeUtf32(const unsigned char* bytes, std::size_t size, bool littleEndian) {
+    if (size < 8 || size % 4 != 0) {
+        return false;
+    }
+    bool layout = false;
+    for (std::size_t i = 0; i < size; i += 4) {
+        const std::uint32_t unit = littleEndian
+                                       ? bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                                             static_cast<std::uint32_t>(bytes[i + 3]) << 24
+                                       : static_cast<std::uint32_t>(bytes[i]) << 24 |
+                                             bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
+        if (unit == 0 || unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF)) {
+            return false;
+        }
+        layout = layout || unit == '\n' || unit == '\t';
+    }
+    return layout;
 }
 
 Status readFailure(const ByteSource& source) {
@@ -100,7 +124,7 @@ bool TextDecoder::start() {
     }
     if (!choose_) {
         // Again from the start, as read before: the mark is passed over.
-        unsigned char mark[3];
+        unsigned char mark[4];
         if (!source_.rewind() || readAtLeast(source_, mark, reading_.markLength) !=
                                      static_cast<std::int64_t>(reading_.markLength)) {
             fail(readFailure(source_));
@@ -111,7 +135,7 @@ bool TextDecoder::start() {
     }
     // Enough bytes for the longest mark and one more, which tells an empty list; left
     // automatic, as much as the encoding's guess looks at.
-    head_.resize(requested_ == TextEncoding::Automatic && guess_ ? kEncodingGuessWindow : 4);
+    head_.resize(guess_ ? kEncodingGuessWindow : 4);
     const std::int64_t count = readAtLeast(source_, head_.data(), head_.size());
     if (count < 0) {
         fail(readFailure(source_));
@@ -120,7 +144,16 @@ bool TextDecoder::start() {
     head_.resize(static_cast<std::size_t>(count));
     position_ = head_.size();
     std::size_t markLength = 0;
-    const ByteOrderMark mark = byteOrderMark(head_.data(), head_.size(), markLength);
+    ByteOrderMark mark = byteOrderMark(head_.data(), head_.size(), markLength);
+    if (!guess_ && mark == ByteOrderMark::Utf32LittleEndian) {
+        // The plain format knows UTF-8's and UTF-16's marks alone, as the card programs' own
+        // lists are read: FF FE 00 00 is UTF-16's mark and a NUL.
+        mark = ByteOrderMark::Utf16LittleEndian;
+        markLength = 2;
+    } else if (!guess_ && mark == ByteOrderMark::Utf32BigEndian) {
+        mark = ByteOrderMark::None;
+        markLength = 0;
+    }
     reading_ = Reading{};
     reading_.markLength = markLength;
     headOffset_ = markLength;
@@ -140,8 +173,38 @@ bool TextDecoder::start() {
             reading_.encoding = Encoding::Utf16BigEndian;
             reading_.name = TextEncoding::Utf16BigEndian;
             return true;
+        case ByteOrderMark::Utf32LittleEndian:
+            reading_.encoding = Encoding::Utf32LittleEndian;
+            reading_.name = TextEncoding::Utf32LittleEndian;
+            return true;
+        case ByteOrderMark::Utf32BigEndian:
+            reading_.encoding = Encoding::Utf32BigEndian;
+            reading_.name = TextEncoding::Utf32BigEndian;
+            return true;
         case ByteOrderMark::None:
             break;
+    }
+    if (guess_) {
+        // An image, an archive, a program, dropped on the window by mistake.
+        const FileSignature signature = fileSignature(head_.data(), head_.size());
+        if (signature.decides) {
+            fail(Status(ErrorKind::NotText).setDetail(signature.kind));
+            return false;
+        }
+    }
+    if (guess_ && requested_ == TextEncoding::Automatic &&
+        std::memchr(head_.data(), 0, head_.size()) != nullptr) {
+        // UTF-32 without its mark: every unit a character, which nothing else is.
+        for (const bool littleEndian : {true, false}) {
+            if (looksLikeUtf32(head_.data(), head_.size(), littleEndian)) {
+                reading_.encoding =
+                    littleEndian ? Encoding::Utf32LittleEndian : Encoding::Utf32BigEndian;
+                reading_.name =
+                    littleEndian ? TextEncoding::Utf32LittleEndian : TextEncoding::Utf32BigEndian;
+                guessed_ = true;
+                return true;
+            }
+        }
     }
     switch (requested_) {
         case TextEncoding::Automatic:
@@ -160,11 +223,20 @@ bool TextDecoder::start() {
                     reading_.name = guess.encoding;
                     reading_.strict = true;
                     guessed_ = true;
+                    return true;
                 }
             }
-            return true;
+            return refuseNonText();
         case TextEncoding::Utf8:
             reading_.encoding = Encoding::Utf8;
+            return refuseNonText();
+        case TextEncoding::Utf32LittleEndian:
+            reading_.encoding = Encoding::Utf32LittleEndian;
+            reading_.name = requested_;
+            return true;
+        case TextEncoding::Utf32BigEndian:
+            reading_.encoding = Encoding::Utf32BigEndian;
+            reading_.name = requested_;
             return true;
         case TextEncoding::Utf16LittleEndian:
             reading_.encoding = Encoding::Utf16LittleEndian;
@@ -182,6 +254,18 @@ bool TextDecoder::start() {
     reading_.highHalf = codePageHighHalf(requested_);
     if (reading_.highHalf == nullptr) {
         fail(Status(ErrorKind::EncodingUnavailable).setDetail(encodingName(requested_)));
+        return false;
+    }
+    return refuseNonText();
+}
+
+bool TextDecoder::refuseNonText() {
+    if (!guess_) {
+        return true;  // the plain format reads any bytes, as the card programs' lists are read
+    }
+    if (holdsBinaryData(head_.data(), head_.size())) {
+        const FileSignature signature = fileSignature(head_.data(), head_.size());
+        fail(Status(ErrorKind::NotText).setDetail(signature.kind != nullptr ? signature.kind : ""));
         return false;
     }
     return true;
@@ -414,6 +498,10 @@ std::size_t TextDecoder::decode(char* out, std::size_t capacity) {
         case Encoding::Utf16BigEndian:
             count = decodeUtf16(out, capacity);
             break;
+        case Encoding::Utf32LittleEndian:
+        case Encoding::Utf32BigEndian:
+            count = decodeUtf32(out, capacity);
+            break;
         case Encoding::SingleByte:
             count = decodeSingleByte(out, capacity);
             break;
@@ -548,6 +636,47 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
         if (carryLength_ != 0) {
             carry_[0] = raw_[whole];
         }
+        if (cursor != out) {
+            return static_cast<std::size_t>(cursor - out);
+        }
+    }
+}
+
+std::size_t TextDecoder::decodeUtf32(char* out, std::size_t capacity) {
+    // Each four-byte unit becomes at most four bytes of UTF-8. UTF-32 lists are rare: one unit
+    // at a time does.
+    const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 4) & ~std::size_t{3});
+    raw_.resize(kRawChunk + 4);
+    const bool littleEndian = reading_.encoding == Encoding::Utf32LittleEndian;
+    for (;;) {
+        std::memcpy(raw_.data(), carry_, carryLength_);
+        const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
+        if (count < 0) {
+            return 0;
+        }
+        char* cursor = out;
+        if (count == 0) {
+            atEnd_ = true;
+            if (carryLength_ != 0) {
+                cursor = appendUtf8(cursor, kReplacement);  // a unit cut off by the end
+            }
+            carryLength_ = 0;
+            return static_cast<std::size_t>(cursor - out);
+        }
+        const std::size_t filled = carryLength_ + static_cast<std::size_t>(count);
+        const std::size_t whole = filled & ~std::size_t{3};
+        const unsigned char* raw = raw_.data();
+        for (std::size_t i = 0; i < whole; i += 4) {
+            const std::uint32_t unit = littleEndian
+                                           ? raw[i] | raw[i + 1] << 8 | raw[i + 2] << 16 |
+                                                 static_cast<std::uint32_t>(raw[i + 3]) << 24
+                                           : static_cast<std::uint32_t>(raw[i]) << 24 |
+                                                 raw[i + 1] << 16 | raw[i + 2] << 8 | raw[i + 3];
+            const bool character = unit <= 0x10FFFF && (unit < 0xD800 || unit > 0xDFFF);
+            cursor = appendUtf8(cursor, character ? unit : kReplacement);
+        }
+        carryLength_ = filled - whole;
+        std::memcpy(carry_, raw + whole, carryLength_);
         if (cursor != out) {
             return static_cast<std::size_t>(cursor - out);
         }

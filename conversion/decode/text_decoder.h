@@ -25,7 +25,16 @@ namespace vyx {
 // How the bytes after the mark are decoded: UTF-8, UTF-16, a single-byte code page (one table
 // look-up a byte) or a multi-byte ANSI code page (through the system).
 // `Mixed`: UTF-8 line by line, each line that is not valid UTF-8 in a single-byte code page.
-enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, SingleByte, MultiByte, Mixed };
+enum class Encoding {
+    Utf8,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Utf32LittleEndian,
+    Utf32BigEndian,
+    SingleByte,
+    MultiByte,
+    Mixed
+};
 
 // The reading a decoder settled on, enough to decode the same text again from its start.
 struct Reading {
@@ -52,7 +61,8 @@ public:
     TextDecoder(ByteSource& source, const Reading& reading);
 
     // Reads the mark (or the first bytes), chooses the encoding and notes the source's state.
-    // Fails on an empty text, an encoding that is not available, and read errors. decode()
+    // Fails on an empty text, an encoding that is not available, and read errors; with
+    // `guess`, also on a file that is plainly no text (see decode/file_signature.h). decode()
     // calls it where the caller did not.
     Status open();
 
@@ -98,6 +108,7 @@ private:
     void recordPiece(std::size_t decoded);
     std::size_t decodeUtf8(char* out, std::size_t capacity);
     std::size_t decodeUtf16(char* out, std::size_t capacity);
+    std::size_t decodeUtf32(char* out, std::size_t capacity);
     std::size_t decodeSingleByte(char* out, std::size_t capacity);
     std::size_t decodeMultiByte(char* out, std::size_t capacity);
     std::size_t decodeMixed(char* out, std::size_t capacity);
@@ -105,6 +116,8 @@ private:
     char* putSingleByte(char* out, const unsigned char* bytes, std::size_t size);
     // Chooses what reads text that turned out not to be UTF-8; see restartInCodePage().
     Status chooseCodePage();
+    // With `guess_`, fails on a head read in 8 bits that holds binary data; true otherwise.
+    bool refuseNonText();
 
     ByteSource& source_;
     TextEncoding requested_ = TextEncoding::Automatic;

@@ -17,7 +17,7 @@ namespace vyx::platform {
 // does, is covered whole.
 void rememberTemporaryFile(const std::string& path);
 
-// Holds off the interrupt handlers while it lives (POSIX: blocks SIGINT, SIGTERM and SIGHUP on
+// Holds off the interrupt handlers while it lives (POSIX: blocks the signals they catch on
 // this thread; Windows: holds the lock the console handler takes), so that a handler never
 // finds a temporary file created but not yet remembered, or renamed but not yet forgotten.
 class InterruptsHeld {

@@ -12,7 +12,20 @@ namespace vyx::platform {
 
 namespace {
 
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that ends a program by default and reaches it from outside: a terminal's keys
+// (Ctrl-C, Ctrl-\\), a closed terminal or pipe, kill, the limits of ulimit and setrlimit, timers.
+// The faults a program causes itself (SIGSEGV, SIGBUS…) are left to the sanitizers and to a
+// core dump as they are.
+constexpr int kInterrupts[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
+    SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Read by the handler, which may use nothing but async-signal-safe calls: a fixed buffer and a
 // lock-free flag.

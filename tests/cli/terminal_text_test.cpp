@@ -35,7 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // Bytes that are not UTF-8: a lone byte, a cut-off sequence, an
                       // overlong form, an encoded surrogate.
                       EscapeRow{"\xFF|\xD0|\xC0\xAF|\xED\xA0\x80",
-                                "\\377|\\320|\\300\\257|\\355\\240\\200"}));
+                                "\\377|\\320|\\300\\257|\\355\\240\\200"},
+                      // A right-to-left override that would show "cards\u202Etxt.exe" as
+                      // "cardsexe.txt", and the other bidirectional controls at the ends of
+                      // their ranges; the letters of a right-to-left script stay.
+                      EscapeRow{"cards\u202Etxt.exe", "cards\\342\\200\\256txt.exe"},
+                      EscapeRow{"\u061C\u200E\u200F\u202A\u2066\u2069",
+                                "\\330\\234\\342\\200\\216\\342\\200\\217"
+                                "\\342\\200\\252\\342\\201\\246\\342\\201\\251"},
+                      EscapeRow{"\u05E9\u05DC\u05D5\u05DD \u200D\u2065\u206A",
+                                "\u05E9\u05DC\u05D5\u05DD \u200D\u2065\u206A"}));
 
 // Each notice in its words: a warning or a note, the file named and escaped, the encoding by
 // its name or, for a code page that has none among the choosable ones, the system's.

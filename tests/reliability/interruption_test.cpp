@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// vyxconv interrupted while it writes a card file: by Ctrl-C (SIGINT), a closed terminal
-// (SIGHUP), a polite kill (SIGTERM) and kill -9. The previous card file stays as it was and no
+// vyxconv interrupted while it writes a card file: by Ctrl-C (SIGINT) and Ctrl-\ (SIGQUIT), a
+// closed terminal (SIGHUP) or pipe (SIGPIPE), a polite kill (SIGTERM), a CPU limit (SIGXCPU),
+// timers and the user's own signals, and kill -9. The previous card file stays as it was and no
 // temporary file is left behind, and a caught signal still ends the program as that signal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ostream>
@@ -76,7 +78,27 @@ void PrintTo(const SignalCase& c, std::ostream* out) {
     *out << ::sigabbrev_np(c.number);
 }
 
-class InterruptedVyxconv : public ::testing::TestWithParam<SignalCase> {};
+std::string signalName(const ::testing::TestParamInfo<SignalCase>& info) {
+    return std::string(::sigabbrev_np(info.param.number));
+}
+
+// Every signal that ends a program from outside by default, kill -9 apart.
+const auto kCaughtSignals = ::testing::Values(
+    SignalCase{SIGINT}, SignalCase{SIGTERM}, SignalCase{SIGHUP}, SignalCase{SIGQUIT},
+    SignalCase{SIGPIPE}, SignalCase{SIGALRM}, SignalCase{SIGUSR1}, SignalCase{SIGUSR2},
+    SignalCase{SIGXCPU}, SignalCase{SIGVTALRM}, SignalCase{SIGPROF}, SignalCase{SIGPOLL},
+    SignalCase{SIGPWR});
+
+// SIGQUIT and SIGXCPU end a program with a core dump, which the children need not write.
+class WithoutCoreDumps : public ::testing::TestWithParam<SignalCase> {
+public:
+    static void SetUpTestSuite() {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+    }
+};
+
+class InterruptedVyxconv : public WithoutCoreDumps {};
 
 TEST_P(InterruptedVyxconv, LeavesThePreviousCardFileAndNoTemporaryFile) {
     const int number = GetParam().number;
@@ -93,18 +115,15 @@ TEST_P(InterruptedVyxconv, LeavesThePreviousCardFileAndNoTemporaryFile) {
     expectInterruptedCleanly(child, number, dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedVyxconv,
-                         ::testing::Values(SignalCase{SIGINT}, SignalCase{SIGTERM},
-                                           SignalCase{SIGHUP}, SignalCase{SIGKILL}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(::sigabbrev_np(info.param.number));
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedVyxconv, kCaughtSignals, signalName);
+INSTANTIATE_TEST_SUITE_P(Kill, InterruptedVyxconv, ::testing::Values(SignalCase{SIGKILL}),
+                         signalName);
 
 // Where the file system makes no files without a name (and on other systems), the card file
 // has a temporary name from the start: the handlers vyxconv sets up remove it. Run here in a
 // copy of the test process told so through the fault hook, as vyxconv would run; kill -9 leaves
 // the file there, as nothing can catch it.
-class InterruptedWithTemporaryName : public ::testing::TestWithParam<SignalCase> {};
+class InterruptedWithTemporaryName : public WithoutCoreDumps {};
 
 TEST_P(InterruptedWithTemporaryName, LeavesNoTemporaryFile) {
     const int number = GetParam().number;
@@ -125,12 +144,7 @@ TEST_P(InterruptedWithTemporaryName, LeavesNoTemporaryFile) {
     expectInterruptedCleanly(child, number, dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithTemporaryName,
-                         ::testing::Values(SignalCase{SIGINT}, SignalCase{SIGTERM},
-                                           SignalCase{SIGHUP}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(::sigabbrev_np(info.param.number));
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithTemporaryName, kCaughtSignals, signalName);
 
 }  // namespace
 }  // namespace vyxtest

@@ -19,6 +19,8 @@ enum class TextEncoding {
     Utf8,
     Utf16LittleEndian,
     Utf16BigEndian,
+    Utf32LittleEndian,
+    Utf32BigEndian,
     Windows1251,
     Windows1252,
     Koi8R,
