@@ -35,6 +35,7 @@ tests=(
     "${window[@]}" xvfb xauth libgtest-dev
     clang libclang-rt-14-dev libexpat1-dev  # scripts/fuzz.sh
     python3                                 # the reading tests' corpus script
+    bindfs                                  # a FUSE file system for the interruption tests
     "${windows[@]}" "${package[@]}"
 )
 

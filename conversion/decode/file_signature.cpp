@@ -88,12 +88,12 @@ bool holdsBinaryData(const unsigned char* bytes, std::size_t size) {
         controls += bytes[i] != 0 && bytes[i] < 0x20 && !textControl(bytes[i]);
     }
     // A stray control or two is a slip of the keyboard or an editor's. Random and compressed
-    // data hold a NUL in 256 bytes and another control in ten, a program far more NULs; text,
-    // even text full of controls, holds no NULs and is mostly valid UTF-8.
-    if (nuls > 4 && nuls * 1000 > end) {
-        return true;
-    }
-    if (controls <= 4 || controls * 100 <= end) {
+    // data hold a NUL in 256 bytes and another control in ten, a program far more NULs, and
+    // none of them is UTF-8; text is, or is read in a code page without controls in it. A list
+    // in UTF-8 that holds controls is text all the same, its controls written as U+FFFD.
+    const bool manyNuls = nuls > 4 && nuls * 1000 > end;
+    const bool manyControls = controls > 4 && controls * 100 > end;
+    if (!manyNuls && !manyControls) {
         return false;
     }
     bool invalid = false;

@@ -20,10 +20,11 @@ struct FileSignature {
 FileSignature fileSignature(const unsigned char* bytes, std::size_t size);
 
 // Whether the first `size` bytes of a file to be read as UTF-8 or in a code page hold data
-// rather than text: NULs (more than four, and more than one byte in a thousand), or C0 controls
-// (more than four, and more than one byte in a hundred) in bytes that are not UTF-8. A stray
-// control in a list copied from somewhere is let through. NUL padding at the end, Ctrl-Z, ESC
-// and the controls of line layout (TAB, LF, VT, FF, CR) are text's.
+// rather than text: bytes that are not UTF-8, among them NULs (more than four, and more than
+// one byte in a thousand) or other C0 controls (more than four, and more than one byte in a
+// hundred). A stray control in a list copied from somewhere is let through, and so is UTF-8
+// that holds controls. NUL padding at the end, Ctrl-Z, ESC and the controls of line layout
+// (TAB, LF, VT, FF, CR) are text's.
 bool holdsBinaryData(const unsigned char* bytes, std::size_t size);
 
 }  // namespace vyx

@@ -260,8 +260,10 @@ bool TextDecoder::start() {
 }
 
 bool TextDecoder::refuseNonText() {
-    if (!guess_) {
-        return true;  // the plain format reads any bytes, as the card programs' lists are read
+    // The plain format reads any bytes, as the card programs' lists are read; a chosen
+    // encoding says the bytes are text in it, controls and all.
+    if (!guess_ || requested_ != TextEncoding::Automatic) {
+        return true;
     }
     if (holdsBinaryData(head_.data(), head_.size())) {
         const FileSignature signature = fileSignature(head_.data(), head_.size());

@@ -116,7 +116,7 @@ private:
     char* putSingleByte(char* out, const unsigned char* bytes, std::size_t size);
     // Chooses what reads text that turned out not to be UTF-8; see restartInCodePage().
     Status chooseCodePage();
-    // With `guess_`, fails on a head read in 8 bits that holds binary data; true otherwise.
+    // Left automatic, fails on a head read in 8 bits that holds binary data; true otherwise.
     bool refuseNonText();
 
     ByteSource& source_;

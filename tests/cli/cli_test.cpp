@@ -161,6 +161,30 @@ TEST_F(VyxconvTest, EveryFailureNamesItsFile) {
     }
 }
 
+// An image, an archive or a program named by mistake is refused, naming the file and what it
+// holds, and the card file beside it stays as it was; --format=plain still reads any bytes.
+TEST_F(VyxconvTest, AFileThatIsNoWordListIsRefusedAndTheCardFileKept) {
+    const std::string png = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0"s;
+    write("photo.txt", png);
+    write("photo.vyx", "old card file");
+    std::string random(100000, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) {
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    write("noise.csv", random);
+
+    Outcome outcome = run("-r photo.txt noise.csv");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+              "vyxconv: \"photo.txt\" is not a word list: it holds PNG data.\n"
+              "vyxconv: \"noise.csv\" is not a word list: it holds binary data, not text.\n");
+    EXPECT_EQ(read("photo.vyx"), "old card file");
+    EXPECT_FALSE(exists("noise.vyx"));
+
+    outcome = run("--format=plain photo.txt");
+    EXPECT_EQ(outcome.err.find("is not a word list"), std::string::npos) << outcome.err;
+}
+
 // Two word lists whose card file is the same file: the second is refused, naming both, and
 // the card file stays the first one's.
 TEST_F(VyxconvTest, ASecondWordListForTheSameCardFileIsRefused) {
@@ -352,10 +376,12 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"words.txt --encoding", "vyxconv: option '--encoding' requires an argument\n"},
         {"--enc=latin-1 words.txt",
          "vyxconv: unknown encoding 'latin-1'; known encodings: utf-8, utf-16le, utf-16be, "
-         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, mac-cyrillic\n"},
+         "utf-32le, utf-32be, windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, "
+         "mac-cyrillic\n"},
         {"-e utf-16 words.txt",
          "vyxconv: unknown encoding 'utf-16'; known encodings: utf-8, utf-16le, utf-16be, "
-         "windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, mac-cyrillic\n"},
+         "utf-32le, utf-32be, windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, "
+         "mac-cyrillic\n"},
         {"- words.txt", "vyxconv: standard input (-) cannot be combined with other files\n"},
         {"--v words.txt",
          "vyxconv: option '--v' is ambiguous; possibilities: '--verbose' '--version'\n"},

@@ -55,9 +55,9 @@ TEST(EncodingNames, UnknownAndEmptyNamesAreRefused) {
 
 TEST(EncodingNames, EveryListedNameIsItsEncodingsCanonicalName) {
     const std::vector<std::string> names = vyx::encodingNames();
-    EXPECT_EQ(names, (std::vector<std::string>{"utf-8", "utf-16le", "utf-16be", "windows-1251",
-                                               "windows-1252", "koi8-r", "koi8-u", "cp866",
-                                               "iso-8859-5", "mac-cyrillic"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"utf-8", "utf-16le", "utf-16be", "utf-32le",
+                                               "utf-32be", "windows-1251", "windows-1252", "koi8-r",
+                                               "koi8-u", "cp866", "iso-8859-5", "mac-cyrillic"}));
     for (const std::string& name : names) {
         vyx::TextEncoding found = E::Automatic;
         ASSERT_TRUE(vyx::encodingFromName(name, found)) << name;

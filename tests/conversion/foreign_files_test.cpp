@@ -91,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Of no known kind: random bytes, and a program's data.
         ForeignCase{"RandomBytes", randomBytes(1 << 20), ""},
         ForeignCase{"RandomBytesShort", randomBytes(300), ""},
-        ForeignCase{"Records", std::string("\x01\0\0\0\x02\0\0\0word\0\0\0\0", 16) + "\x03\0\0\0"s,
-                    ""}),
+        ForeignCase{"Records", "\x01\0\0\0\xC8\x02\0\0word\0\0\0\0\x03\0\x90\0"s, ""}),
     [](const ::testing::TestParamInfo<ForeignCase>& info) {
         return std::string(info.param.label);
     });
@@ -112,8 +111,9 @@ TEST(ForeignFile, ListsThatLookALittleLikeOneConvert) {
         {"FormFeeds", "Lesson\r\n" + cards + "\f" + cards + "\f"},
         {"MzAsAWord", "MZ\tмз\r\nBZh\tбжх\r\nID3\tтег\r\n" + cards},
         {"RiffAsAName", "RIFF\r\n" + cards},
-        // Controls in every line, but in UTF-8 text.
+        // Controls and NULs in every line, but in UTF-8 text.
         {"ControlsInUtf8Text", "Lesson\r\n" + cards + "a\x01б\tв\x02\r\nг\x03\tд\x04\r\n"},
+        {"NulsInUtf8Text", "Lesson\r\n" + cards + "a\0б\tв\0\r\nг\0\tд\0\r\nе\0\tё\0\r\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

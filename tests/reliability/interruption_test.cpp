@@ -9,7 +9,10 @@
 #include <string.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <thread>
 
@@ -145,6 +148,67 @@ TEST_P(InterruptedWithTemporaryName, LeavesNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithTemporaryName, kCaughtSignals, signalName);
+
+// A file system of FUSE, as a USB stick's or a network share's is reached on many desktops: it
+// makes no files without a name either. Mounted with bindfs where the machine lets the test.
+class FuseMount {
+public:
+    explicit FuseMount(const ScratchDirectory& dir) : back_(dir / "back"), mount_(dir / "mnt") {
+        std::filesystem::create_directory(back_);
+        std::filesystem::create_directory(mount_);
+        if (::access("/usr/bin/bindfs", X_OK) != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) {
+            return;
+        }
+        const ChildEnd end = runChild({"/usr/bin/bindfs", back_, mount_});
+        mounted_ = end.exited && end.exitCode == 0;
+    }
+    ~FuseMount() {
+        if (mounted_) {
+            const ChildEnd end = runChild({"/usr/bin/fusermount", "-u", mount_});
+            if (!end.exited || end.exitCode != 0) {
+                runChild({"/usr/bin/umount", mount_});
+            }
+        }
+    }
+    FuseMount(const FuseMount&) = delete;
+    FuseMount& operator=(const FuseMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& path() const { return mount_; }
+
+private:
+    std::string back_;
+    std::string mount_;
+    bool mounted_ = false;
+};
+
+class InterruptedOnFuse : public WithoutCoreDumps {};
+
+TEST_P(InterruptedOnFuse, LeavesNoTemporaryFile) {
+    const int number = GetParam().number;
+    ScratchDirectory dir;
+    const FuseMount mount(dir);
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "no FUSE file system can be mounted here (bindfs, /dev/fuse)";
+    }
+    const std::string source = mount.path() + "/w.txt";
+    writeFile(source, largeWordList());
+    writeFile(mount.path() + "/w.vyx", kOldCardFile);
+
+    ChildProcess child;
+    ASSERT_TRUE(child.start({vyxconvPath(), source}));
+    ASSERT_TRUE(waitUntilWriting(child, mount.path(), source))
+        << "vyxconv ended before it was seen writing";
+    ASSERT_TRUE(child.signal(number));
+    const ChildEnd end = child.wait();
+    EXPECT_EQ(end.signal, number);
+    EXPECT_EQ(readFile(mount.path() + "/w.vyx"), kOldCardFile);
+    EXPECT_EQ(ScratchDirectory::entriesOf(mount.path()),
+              (std::vector<std::string>{"w.txt", "w.vyx"}))
+        << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedOnFuse, kCaughtSignals, signalName);
 
 }  // namespace
 }  // namespace vyxtest
