@@ -16,12 +16,21 @@ namespace {
 constexpr int kVersion = 256;
 constexpr int kFormat = 257;
 constexpr int kName = 258;
+constexpr int kPreview = 259;
+
+// The most cards --preview shows.
+constexpr std::size_t kMostPreviewCards = 100000;
 
 const option kLongOptions[] = {
-    {"encoding", required_argument, nullptr, 'e'}, {"format", required_argument, nullptr, kFormat},
-    {"help", no_argument, nullptr, 'h'},           {"name", required_argument, nullptr, kName},
-    {"reverse", no_argument, nullptr, 'r'},        {"verbose", no_argument, nullptr, 'v'},
-    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    {"encoding", required_argument, nullptr, 'e'},
+    {"format", required_argument, nullptr, kFormat},
+    {"help", no_argument, nullptr, 'h'},
+    {"name", required_argument, nullptr, kName},
+    {"preview", optional_argument, nullptr, kPreview},
+    {"reverse", no_argument, nullptr, 'r'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The values --format takes, each also shortened to any unambiguous prefix.
@@ -100,6 +109,16 @@ bool validUtf8(const std::string& text) {
         at += length;
     }
     return true;
+}
+
+// A number of cards for --preview: decimal digits alone, no more than kMostPreviewCards.
+bool cardCountFrom(const std::string& text, std::size_t& count) {
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    count = static_cast<std::size_t>(std::stoul(text));
+    return count <= kMostPreviewCards;
 }
 
 const option* longOptionOf(int value) {
@@ -189,6 +208,15 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
                 }
                 options.conversion.name = optarg;
                 options.conversion.nameGiven = true;
+                break;
+            case kPreview:
+                options.preview = true;
+                if (optarg != nullptr && !cardCountFrom(optarg, options.previewCards)) {
+                    error = "invalid argument '" + std::string(optarg) +
+                            "' for '--preview'; a number of cards from 0 to " +
+                            std::to_string(kMostPreviewCards) + " is expected";
+                    return false;
+                }
                 break;
             case 'r':
                 options.conversion.order = vyx::SideOrder::Reverse;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;  // a line for each file converted: where, how many cards, how read
+    // Show how each list would be read and its first `previewCards` cards; convert nothing.
+    bool preview = false;
+    std::size_t previewCards = 10;
     std::vector<std::string> files;  // "-" stands for standard input
 };
 

@@ -15,11 +15,13 @@
 #include "command_line.h"
 #include "console_output.h"
 #include "file_identity.h"
+#include "preview_text.h"
 #include "start_up.h"
 #include "terminal_progress.h"
 #include "terminal_text.h"
 #include "vyx/conversion.h"
 #include "vyx/messages.h"
+#include "vyx/preview.h"
 #include "vyx/wide_text.h"
 #include "wildcards.h"
 
@@ -64,14 +66,14 @@ constexpr const char* kUsage =
     "named after its file). Blank lines between cards are passed over. A line\n"
     "without a TAB runs on into the next card's word, with a warning.\n"
     "\n"
-    "A byte-order mark decides between UTF-8 and UTF-16. Without one, a list is\n"
-    "read in the encoding --encoding names, or else as UTF-8 when all of it is valid\n"
-    "UTF-8, or else in the encoding its letters point to, with a note (UTF-16,\n"
-    "KOI8-R, KOI8-U, cp866, ISO-8859-5, Mac Cyrillic, windows-1252), and otherwise\n"
-    "as " ANSI_CODE_PAGE
+    "A byte-order mark decides between UTF-8, UTF-16 and UTF-32. Without one, a\n"
+    "list is read in the encoding --encoding names, or else as UTF-8 when all of it\n"
+    "is valid UTF-8, or else in the encoding its letters point to, with a note\n"
+    "(UTF-16, UTF-32, KOI8-R, KOI8-U, cp866, ISO-8859-5, Mac Cyrillic,\n"
+    "windows-1252), and otherwise as " ANSI_CODE_PAGE
     ".\n"
     "Lines that are not UTF-8 among UTF-8 lines are read in such an encoding, with\n"
-    "a warning.\n"
+    "a warning. A file that is no text (an image, an archive, a program) is refused.\n"
     "\n"
     "  -e, --encoding=NAME  read word lists without a byte-order mark as NAME\n"
     "      --format=FORMAT  read word lists as FORMAT: auto (the default) as above,\n"
@@ -81,6 +83,8 @@ constexpr const char* kUsage =
     "                         UTF-8) " ANSI_CODE_PAGE
     "\n"
     "      --name=TEXT      name the card list TEXT, whatever the word list says\n"
+    "      --preview[=N]    convert nothing: show how each word list would be read\n"
+    "                         and its first N cards (10 unless N is given)\n"
     "  -r, --reverse        put the translation on each card's first side\n"
     "  -v, --verbose        for each word list, tell where its cards went, how many\n"
     "                         there are and how the list was read\n"
@@ -88,10 +92,12 @@ constexpr const char* kUsage =
     "      --version        output version information and exit\n"
     "\n"
     "Encodings (in any letter case; \"-\" and \"_\" may be left out): utf-8, utf-16le,\n"
-    "utf-16be, windows-1251 (cp1251), windows-1252 (cp1252), koi8-r, koi8-u,\n"
-    "cp866 (ibm866, 866), iso-8859-5 (cyrillic), mac-cyrillic (x-mac-cyrillic).\n"
+    "utf-16be, utf-32le, utf-32be, windows-1251 (cp1251), windows-1252 (cp1252),\n"
+    "koi8-r, koi8-u, cp866 (ibm866, 866), iso-8859-5 (cyrillic), mac-cyrillic\n"
+    "(x-mac-cyrillic).\n"
     "\n"
-    "Exit status: 0 if every file was converted, 1 if any failed, 2 on a usage error.\n";
+    "Exit status: 0 if every file was converted (or, with --preview, could be read),\n"
+    "1 if any failed, 2 on a usage error.\n";
 
 constexpr const char* kVersionText =
     "vyxconv (vyxgen) " VYX_VERSION
@@ -193,7 +199,7 @@ int convertFiles(const std::vector<std::string>& files, const vyx::ConversionOpt
 
 // Writes `text` to standard output; false, after saying why, when it could not be written
 // (a full disk, a closed pipe), so that the exit status tells.
-bool printToStandardOutput(const char* text, const vyxconv::StartUp& start) {
+bool printToStandardOutput(const std::string& text, const vyxconv::StartUp& start) {
     if (start.outputClosed) {
         errno = EBADF;  // the null device in its place would take the text and say nothing
     }
@@ -202,6 +208,48 @@ bool printToStandardOutput(const char* text, const vyxconv::StartUp& start) {
         return false;
     }
     return true;
+}
+
+// --preview: how each list would be read and its first cards, on standard output, a blank line
+// between lists; nothing is converted. Standard input is read as far as the look goes.
+int previewLists(const std::vector<std::string>& files, const vyxconv::Options& options,
+                 const vyxconv::StartUp& start) {
+    int exitCode = 0;
+    bool first = true;
+    for (const std::string& file : files) {
+        vyx::ListPreview preview;
+        std::string name = file;
+        if (file == "-") {
+            name = vyx::kStandardInputName;
+            std::string start(2 * vyx::kPreviewBytes + 1, '\0');
+            start.resize(std::fread(start.data(), 1, start.size(), stdin));
+            preview = vyx::previewBytes(start, options.conversion, options.previewCards);
+            if (std::ferror(stdin)) {
+                preview.status = vyx::Status::withSystem(vyx::ErrorKind::CannotReadStandardInput,
+                                                         vyx::systemErrorText(errno));
+            }
+        } else if (!vyxconv::hasWordListExtension(file)) {
+            reportFailure("\"" + file +
+                          "\" is not a word list: its name must end in \".txt\", \".csv\" or "
+                          "\".tsv\"");
+            exitCode = 1;
+            continue;
+        } else {
+            preview = vyx::previewFile(file, options.conversion, options.previewCards);
+        }
+        if (!preview.status.ok()) {
+            printLine(vyxconv::failureLine(name, preview.status));
+            exitCode = 1;
+            continue;
+        }
+        const std::string text =
+            vyxconv::previewText(name, preview, options.conversion.order, options.previewCards);
+        if (!printToStandardOutput((first ? "" : "\n") + text, start)) {
+            return 1;
+        }
+        first = false;
+    }
+    return exitCode;
 }
 
 std::vector<std::string> argumentsOf(int argc, char** argv) {
@@ -238,13 +286,17 @@ int run(int argc, char** argv) {
         return printToStandardOutput(kVersionText, start) ? 0 : 1;
     }
     if (options.files.size() == 1 && options.files[0] == "-") {
-        return convertFromStandardInput(options.conversion, start, options.verbose);
+        return options.preview
+                   ? previewLists(options.files, options, start)
+                   : convertFromStandardInput(options.conversion, start, options.verbose);
     }
     const vyxconv::ExpandedFiles files = vyxconv::expandWildcards(options.files);
     for (const std::string& pattern : files.unmatched) {
         printLine(vyxconv::escapeControls(pattern) + ": no file matches");
     }
-    const int exitCode = convertFiles(files.files, options.conversion, options.verbose);
+    const int exitCode = options.preview
+                             ? previewLists(files.files, options, start)
+                             : convertFiles(files.files, options.conversion, options.verbose);
     return files.unmatched.empty() ? exitCode : 1;
 }
 

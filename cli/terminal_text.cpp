@@ -68,6 +68,8 @@ std::string encodingOf(const vyx::Notice& notice) {
     return vyx::encodingName(notice.encoding);
 }
 
+}  // namespace
+
 std::string dialectText(vyx::Dialect dialect) {
     switch (dialect) {
         case vyx::Dialect::Plain:
@@ -83,8 +85,6 @@ std::string dialectText(vyx::Dialect dialect) {
     }
     return {};
 }
-
-}  // namespace
 
 std::string escapeControls(const std::string& text) {
     std::string out;

@@ -18,6 +18,9 @@ namespace vyxconv {
 // Printable UTF-8 is kept as it is.
 std::string escapeControls(const std::string& text);
 
+// A list's dialect as the messages say it: "a plain list", "Anki's notes"…
+std::string dialectText(vyx::Dialect dialect);
+
 // The line (without "vyxconv: " and the line end) for a failure in converting `file`: the
 // error's text made ready for display, with the file's name in front when the text does not
 // name a file itself ("missing.txt: The specified file was not found.").

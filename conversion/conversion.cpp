@@ -12,12 +12,11 @@
 #include "run.h"
 #include "standard_streams.h"
 #include "walk/list_shape.h"
+#include "walk/read_word_list.h"
 #include "walk/word_list_walker.h"
 #include "write/card_document.h"
 
 namespace vyx {
-
-namespace {
 
 // The report's notices, from what the run found.
 void addNotices(ConversionReport& report, const std::string& name) {
@@ -69,6 +68,20 @@ void addNotices(ConversionReport& report, const std::string& name) {
     }
 }
 
+void describeReading(ConversionReport& report, const TextDecoder& decoder, const ListShape& shape,
+                     const ConversionOptions& options) {
+    static_cast<CodePageFallback&>(report) = decoder.fallback();
+    report.encoding = decoder.reading().name;
+    report.encodingGuessed = decoder.guessed();
+    report.codePageLines = decoder.codePageLines();
+    report.firstCodePageLine = decoder.firstCodePageLine();
+    report.dialect = shape.dialect;
+    report.nameFromFile = !shape.nameLine && !options.nameGiven &&
+                          !(shape.dialect == Dialect::Anki && !shape.deck.empty());
+}
+
+namespace {
+
 // What a conversion that ran out of memory gives: a word it had to hold did not fit (ulimit -v),
 // say. Whatever it had written is dropped as for any failure.
 ConversionResult outOfMemory() {
@@ -95,20 +108,13 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
                          ProgressObserver* progress, OutputSink& sink,
                          const std::string& listName) {
     ConversionResult result;
-    ListShape shape;
-    WalkOptions walkOptions;
-    std::string head;
     // The look at the list's shape reads its start before the run does: a list that changes
     // in between would be read in a shape that is not its own.
     FileState looked;
     const bool lookedKnown = options.format == ListFormat::Automatic && source.state(looked);
-    if (options.format == ListFormat::Automatic) {
-        shape = lookAtShape(source, options.encoding, head);
-        walkOptions.tidy = true;
-        walkOptions.firstLineIsCard = !shape.nameLine;
-    }
-    walkOptions.nameGiven = options.nameGiven;
-    walkOptions.name = options.nameGiven ? options.name : listName;
+    const ReadingPlan plan = planReading(source, options, listName);
+    const ListShape& shape = plan.shape;
+    const WalkOptions& walkOptions = plan.walk;
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     result.status = decoder.open();
     if (FileState now; lookedKnown && source.state(now) && now != looked) {
@@ -139,14 +145,7 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
             result.report.byteCount = decoder.size();
             continue;
         }
-        static_cast<CodePageFallback&>(result.report) = decoder.fallback();
-        result.report.encoding = decoder.reading().name;
-        result.report.encodingGuessed = decoder.guessed();
-        result.report.codePageLines = decoder.codePageLines();
-        result.report.firstCodePageLine = decoder.firstCodePageLine();
-        result.report.dialect = shape.dialect;
-        result.report.nameFromFile = !shape.nameLine && !options.nameGiven &&
-                                     !(shape.dialect == Dialect::Anki && !shape.deck.empty());
+        describeReading(result.report, decoder, shape, options);
         if (!builder.status().ok()) {
             result.status = builder.status();  // the walk stopped at the sink's failure
         } else if (result.status.ok()) {
@@ -156,7 +155,7 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
             addNotices(result.report, walkOptions.name);
         } else if (result.status.kind() == ErrorKind::MissingTab &&
                    options.format == ListFormat::Automatic && shape.dialect == Dialect::Plain) {
-            result.status.setDetail(looksCommaSeparated(head) ? "comma-separated" : "");
+            result.status.setDetail(looksCommaSeparated(plan.head) ? "comma-separated" : "");
         }
         return result;
     }

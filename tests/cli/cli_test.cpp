@@ -185,6 +185,59 @@ TEST_F(VyxconvTest, AFileThatIsNoWordListIsRefusedAndTheCardFileKept) {
     EXPECT_EQ(outcome.err.find("is not a word list"), std::string::npos) << outcome.err;
 }
 
+// --preview: each list's decisions a line and its first cards in two columns, on standard
+// output, nothing written; the options show what they change; a list that cannot be read
+// fails as its conversion would.
+TEST_F(VyxconvTest, PreviewShowsHowEachListIsReadAndWritesNothing) {
+    write("words.txt", "Животные\r\ncat\tкошка\r\nhorse\tлошадь\r\ndog\tсобака\r\n");
+    write("export.csv", "dog,собака\r\ncat,кошка\r\n");
+
+    Outcome outcome = run("--preview=2 words.txt export.csv");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out,
+              "words.txt:\n"
+              "  encoding: utf-8 (automatic: the text is UTF-8)\n"
+              "  format: a plain list (automatic)\n"
+              "  separator: TAB\n"
+              "  first line: the card list's name\n"
+              "  name: \"Животные\" (its first line)\n"
+              "  cards: the first 2 (there are more)\n"
+              "    cat    кошка\n"
+              "    horse  лошадь\n"
+              "\n"
+              "export.csv:\n"
+              "  encoding: utf-8 (automatic: the text is UTF-8)\n"
+              "  format: a comma-separated list (automatic)\n"
+              "  separator: comma, cells in quotes where they hold one\n"
+              "  first line: a card\n"
+              "  name: \"export\" (the file's name)\n"
+              "  cards: all 2\n"
+              "    dog  собака\n"
+              "    cat  кошка\n");
+    EXPECT_FALSE(exists("words.vyx"));
+    EXPECT_FALSE(exists("export.vyx"));
+
+    outcome = run("--preview -r --name=Pets --enc=windows-1251 --format=plain words.txt");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("  encoding: windows-1251 (--encoding)\n"
+                               "  format: a plain list (--format=plain)\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("  name: \"Pets\" (--name)\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("  cards: all 3\n"), std::string::npos) << outcome.out;
+
+    outcome = run("--preview missing.txt words.txt");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "vyxconv: missing.txt: The specified file was not found.\n");
+    EXPECT_EQ(outcome.out.rfind("words.txt:\n", 0), 0u) << outcome.out;
+
+    outcome = run(std::vector<std::string>{"--preview=1", "-"}, "N\r\na\tb\r\nc\td\r\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("(standard input):\n", 0), 0u) << outcome.out;
+    EXPECT_NE(outcome.out.find("\n    a  b\n"), std::string::npos) << outcome.out;
+}
+
 // Two word lists whose card file is the same file: the second is refused, naming both, and
 // the card file stays the first one's.
 TEST_F(VyxconvTest, ASecondWordListForTheSameCardFileIsRefused) {
@@ -374,6 +427,9 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"words.txt -e", "vyxconv: option requires an argument -- 'e'\n"},
         {"words.txt -re", "vyxconv: option requires an argument -- 'e'\n"},
         {"words.txt --encoding", "vyxconv: option '--encoding' requires an argument\n"},
+        {"--preview=ten words.txt",
+         "vyxconv: invalid argument 'ten' for '--preview'; a number of cards from 0 to 100000 "
+         "is expected\n"},
         {"--enc=latin-1 words.txt",
          "vyxconv: unknown encoding 'latin-1'; known encodings: utf-8, utf-16le, utf-16be, "
          "utf-32le, utf-32be, windows-1251, windows-1252, koi8-r, koi8-u, cp866, iso-8859-5, "

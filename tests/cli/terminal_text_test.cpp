@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "preview_text.h"
 #include "terminal_progress.h"
 #include "terminal_text.h"
 
@@ -113,6 +114,26 @@ TEST(TerminalProgress, EscapedLabelOnOneRedrawnLine) {
     }
     std::fclose(terminal);
     EXPECT_EQ(shown, "\r\033[Kvyxconv: a\\033[2Jb.txt 50%\r\033[K");
+}
+
+// The columns --preview aligns its cards by: one a character, two for East Asian scripts and
+// emoji, none for combining marks.
+TEST(DisplayWidth, CountsTheColumnsATerminalGivesText) {
+    const struct {
+        const char* text;
+        std::size_t width;
+    } rows[] = {
+        {"", 0},
+        {"cat", 3},
+        {"кошка", 5},
+        {"猫", 2},
+        {"ねこ cat", 8},
+        {"\xF0\x9F\x90\xB1", 2},
+        {"e\xCC\x81", 1},  // e and a combining acute accent
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(vyxconv::displayWidth(row.text), row.width) << row.text;
+    }
 }
 
 }  // namespace
