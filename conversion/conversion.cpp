@@ -3,7 +3,9 @@
 
 #include <new>
 
+#include "decode/ansi_code_page.h"
 #include "decode/text_decoder.h"
+#include "decode/utf8.h"
 #include "interfaces/byte_source.h"
 #include "interfaces/output_sink.h"
 #include "os/card_file_writer.h"
@@ -92,6 +94,36 @@ ConversionResult outOfMemory() {
 
 }  // namespace
 
+namespace {
+
+// A file's name as text: a name that is not UTF-8 (a list unpacked from an old archive holds
+// its name in the code page it was made in) has each byte that is not read in the ANSI code
+// page, so that the card file's name attribute is never ill-formed.
+std::string nameAsText(const std::string& name) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    std::string text;
+    std::size_t at = 0;
+    const AnsiCodePage codePage = systemAnsiCodePage();
+    while (at < name.size()) {
+        bool invalid = false;
+        std::uint64_t units = 0;
+        const std::size_t valid = validUtf8Prefix(bytes + at, name.size() - at, invalid, units);
+        text.append(name, at, valid);
+        at += valid;
+        if (at == name.size()) {
+            break;
+        }
+        char character[4];
+        const std::uint16_t high =
+            codePage.highHalf != nullptr ? codePage.highHalf[bytes[at] - 0x80] : 0xFFFD;
+        text.append(character, appendUtf8(character, bytes[at] < 0x80 ? bytes[at] : high));
+        ++at;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string listNameOf(const std::string& path) {
     std::size_t start = path.find_last_of('/');
 #ifdef _WIN32
@@ -101,7 +133,7 @@ std::string listNameOf(const std::string& path) {
     }
 #endif
     const std::string file = start == std::string::npos ? path : path.substr(start + 1);
-    return file.size() >= 4 ? file.substr(0, file.size() - 4) : file;
+    return nameAsText(file.size() >= 4 ? file.substr(0, file.size() - 4) : file);
 }
 
 ConversionResult convert(ByteSource& source, const ConversionOptions& options,

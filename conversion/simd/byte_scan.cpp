@@ -28,8 +28,7 @@ bool stopsAt(Target target, unsigned char c) {
             return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == '&' || c == '<' ||
                    c == '>' || c == 0xEF;
         case Target::AttributeSpecial:
-            return (c < 0x20 && c != '\r' && c != '\n') || c == '&' || c == '<' || c == '>' ||
-                   c == '"' || c == 0xEF;
+            return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == 0xEF;
     }
     return false;
 }
@@ -64,7 +63,7 @@ unsigned stopMask(__m128i v) {
         // Below 0x20, as signed bytes: 0x00..0x1F lie between -1 and 0x20 exclusive.
         const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-1)),
                                               _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
-        __m128i allowed = _mm_or_si128(cr, lf);
+        __m128i allowed = _mm_setzero_si128();
         __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')),
                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
         special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
@@ -72,7 +71,7 @@ unsigned stopMask(__m128i v) {
         if constexpr (target == Target::AttributeSpecial) {
             special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
         } else {
-            allowed = _mm_or_si128(allowed, tab);
+            allowed = _mm_or_si128(tab, _mm_or_si128(cr, lf));
         }
         special = _mm_or_si128(special, _mm_andnot_si128(allowed, control));
         return static_cast<unsigned>(_mm_movemask_epi8(special));

@@ -21,7 +21,7 @@ enum class Target {
     LineEnd,          // CR or LF
     ElementSpecial,   // a byte an element's text cannot copy: below 0x20 but TAB, CR and LF;
                       // & < > and EF (which starts U+FFFE and U+FFFF)
-    AttributeSpecial  // as ElementSpecial, and also TAB and "
+    AttributeSpecial  // as ElementSpecial, and also TAB, CR, LF and "
 };
 
 // Readable bytes that must follow every text searched.

@@ -45,6 +45,10 @@ std::string_view replacementAt(std::string_view text, std::size_t i, std::size_t
             return "&quot;";
         case '\t':
             return "&#9;";
+        case '\n':
+            return "&#10;";
+        case '\r':
+            return "&#13;";
         case 0xEF:
             if (i + 2 < text.size() && bytes[i + 1] == 0xBF && (bytes[i + 2] & 0xFE) == 0xBE) {
                 consumed = 3;

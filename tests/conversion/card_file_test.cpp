@@ -83,6 +83,21 @@ INSTANTIATE_TEST_SUITE_P(Names, CardFileName,
                                            NameCase{".txt", ".vyx"},
                                            NameCase{"a b.c.txt", "a b.c.vyx"}));
 
+#ifndef _WIN32
+// A list without a name line takes its file's name; a name that is not UTF-8 (windows-1251
+// bytes, from an old archive) is read in the ANSI code page, never copied raw into the card
+// file, which would then be no XML at all.
+TEST_F(CardFile, AFileNameThatIsNotUtf8NamesTheListAsText) {
+    vyx::ConversionOptions options;
+    const std::string source = put("\xD3\xF0\xEE\xEA 1 \xD0\xB0.tsv", "cat\tкошка\r\ndog\tсобака\r\n");
+    const vyx::ConversionResult result = vyx::convertFile(source, options);
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    const std::string document = readFile(vyx::cardFilePath(source));
+    EXPECT_EQ(document.substr(0, document.find('>', 45) + 1),
+              kMark8 + "<?xml version=\"1.0\" encoding=\"utf-8\"?><cardlist name=\"Урок 1 а\">");
+}
+#endif
+
 TEST_F(CardFile, ReplacesAnExistingCardFileCompletely) {
     const std::string source = put("w.txt", kWordList);
     const std::string target = put("w.vyx", std::string(100000, 'Z'));

@@ -134,5 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"\xED\x9F\xBF\xEE\x80\x80", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF"}}},
         EscapeCase{"Windows1251Byte98", "N\x98\r\n&\t\x98", "N\xC2\x98", {{"&amp;", "\xC2\x98"}}}));
 
+// A name given with line breaks in it (--name, a spreadsheet's name cell): in the attribute they
+// are character references, which readers keep, where raw ones would be read as blanks.
+TEST(Escaping, LineBreaksInAGivenNameAreCharacterReferences) {
+    vyx::ConversionOptions options;
+    options.nameGiven = true;
+    options.name = "Lesson 1\r\nverbs\nand\rnouns\t!";
+    std::string document;
+    const vyx::ConversionResult result = vyx::convertBytes("N\r\nA\tB\r\n", options, document);
+    ASSERT_TRUE(result.status.ok()) << result.status.message();
+    EXPECT_EQ(document, cardDocument("Lesson 1&#13;&#10;verbs&#10;and&#13;nouns&#9;!", {{"A", "B"}}));
+}
+
 }  // namespace
 }  // namespace vyxtest

@@ -37,7 +37,7 @@ bool stops(Target target, unsigned char c) {
         case Target::ElementSpecial:
             return (control && c != '\t' && c != '\r' && c != '\n') || reserved;
         case Target::AttributeSpecial:
-            return (control && c != '\r' && c != '\n') || reserved || c == '"';
+            return control || reserved || c == '"';
     }
     return false;
 }
