@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "walk/html_text.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <iterator>
 
 #include "decode/utf8.h"
 
@@ -37,35 +38,71 @@ bool breaksLine(const std::string& name) {
     return false;
 }
 
-// The character a reference stands for (`entity` without & and ;), or 0.
-std::uint32_t entityValue(std::string_view entity) {
+struct NamedReference {
+    std::string_view name;  // without & and ;
+    std::string_view text;  // UTF-8
+};
+
+constexpr NamedReference kNamedReferences[] = {
+#include "walk/html_entities.inc"
+};
+
+// The longest reference looked for, & and ; included: named ones are at most 32 characters,
+// numeric ones may carry leading zeros ("&#x00000041;"). Looking no further keeps a field
+// full of "&" without ";" linear.
+constexpr std::size_t kLongestReference = 40;
+
+// The character a numeric reference stands for (`digits` after "&#", without ";"), or 0: a
+// decimal or (after x or X) hexadecimal number and nothing else, naming a Unicode scalar value.
+std::uint32_t numericValue(std::string_view digits) {
+    const bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+    digits.remove_prefix(hex ? 1 : 0);
+    if (digits.empty()) {
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<std::uint32_t>(c - '0');
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        } else {
+            return 0;  // a blank, a sign, a letter: no reference ("&# 65;" stays as written)
+        }
+        value = value * (hex ? 16 : 10) + digit;
+        if (value > 0x10FFFF) {
+            return 0;
+        }
+    }
+    return value >= 0xD800 && value < 0xE000 ? 0 : value;
+}
+
+// Appends the text of the reference `entity` (without & and ;) to `out`; false, appending
+// nothing, where it is none.
+bool appendReference(std::string_view entity, std::string& out) {
     if (!entity.empty() && entity[0] == '#') {
-        const bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
-        const std::string digits(entity.substr(hex ? 2 : 1));
-        if (digits.empty()) {
-            return 0;
+        const std::uint32_t value = numericValue(entity.substr(1));
+        if (value == 0) {
+            return false;
         }
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-        if (*end != '\0' || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
-            return 0;
-        }
-        return static_cast<std::uint32_t>(value);
+        char bytes[4];
+        out.append(bytes, static_cast<std::size_t>(appendUtf8(bytes, value) - bytes));
+        return true;
     }
-    static const struct {
-        const char* name;
-        std::uint32_t value;
-    } kNamed[] = {{"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},
-                  {"apos", '\''},    {"nbsp", 0xA0},    {"ndash", 0x2013},  {"mdash", 0x2014},
-                  {"laquo", 0xAB},   {"raquo", 0xBB},   {"hellip", 0x2026}, {"copy", 0xA9},
-                  {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},  {"rdquo", 0x201D},
-                  {"shy", 0xAD},     {"deg", 0xB0},     {"middot", 0xB7},   {"times", 0xD7}};
-    for (const auto& named : kNamed) {
-        if (entity == named.name) {
-            return named.value;
-        }
+    const auto* end = std::end(kNamedReferences);
+    const auto* found =
+        std::lower_bound(std::begin(kNamedReferences), end, entity,
+                         [](const NamedReference& reference, std::string_view name) {
+                             return reference.name < name;
+                         });
+    if (found == end || found->name != entity) {
+        return false;
     }
-    return 0;
+    out.append(found->text);
+    return true;
 }
 
 bool isBlank(char c) {
@@ -76,6 +113,8 @@ bool isBlank(char c) {
 
 std::string htmlToText(std::string_view html) {
     std::string out;
+    // Whether a "[sound:" is closed, without a search to the end for each one.
+    const std::size_t lastBracket = html.rfind(']');
     std::size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
@@ -91,44 +130,46 @@ std::string htmlToText(std::string_view html) {
             }
             i = close + 1;
         } else if (c == '&') {
-            const std::size_t semicolon = html.find(';', i);
-            std::uint32_t value = 0;
-            if (semicolon != std::string_view::npos && semicolon - i <= 10) {
-                value = entityValue(html.substr(i + 1, semicolon - i - 1));
-            }
-            if (value == 0) {
+            const std::size_t semicolon = html.substr(i, kLongestReference).find(';');
+            if (semicolon == std::string_view::npos ||
+                !appendReference(html.substr(i + 1, semicolon - 1), out)) {
                 out += c;
                 ++i;
                 continue;
             }
-            char bytes[4];
-            out.append(bytes, static_cast<std::size_t>(appendUtf8(bytes, value) - bytes));
-            i = semicolon + 1;
-        } else if (c == '[' && html.compare(i, 7, "[sound:") == 0) {
-            const std::size_t close = html.find(']', i);
-            i = close == std::string_view::npos ? html.size() : close + 1;
+            i += semicolon + 1;
+        } else if (c == '[' && html.compare(i, 7, "[sound:") == 0 &&
+                   lastBracket != std::string_view::npos && lastBracket > i) {
+            // Anki's sound: a player's name for a file, no text. Unclosed, it is text.
+            i = html.find(']', i) + 1;
         } else {
             out += c;
             ++i;
         }
     }
+    // Blanks at either end trimmed, a non-breaking space among them.
+    const auto nbspAt = [&](std::size_t at) { return out.compare(at, 2, "\xC2\xA0") == 0; };
     std::size_t first = 0;
-    while (first < out.size() && isBlank(out[first])) {
-        ++first;
-    }
     std::size_t last = out.size();
-    while (last > first && isBlank(out[last - 1])) {
-        --last;
+    while (first < last) {
+        if (isBlank(out[first])) {
+            ++first;
+        } else if (last - first >= 2 && nbspAt(first)) {
+            first += 2;
+        } else {
+            break;
+        }
     }
-    // A non-breaking space at either end is a blank too.
-    std::string text = out.substr(first, last - first);
-    while (text.compare(0, 2, "\xC2\xA0") == 0) {
-        text.erase(0, 2);
+    while (last > first) {
+        if (isBlank(out[last - 1])) {
+            --last;
+        } else if (last - first >= 2 && nbspAt(last - 2)) {
+            last -= 2;
+        } else {
+            break;
+        }
     }
-    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\xC2\xA0") == 0) {
-        text.erase(text.size() - 2);
-    }
-    return text;
+    return out.substr(first, last - first);
 }
 
 }  // namespace vyx

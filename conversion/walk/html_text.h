@@ -8,7 +8,8 @@ namespace vyx {
 
 // The text of a field that is HTML, as Anki exports it: tags removed, <br> and the boundaries
 // of blocks (p, div, li, tr, h1..h6) become line breaks, character references and the usual
-// named entities decoded, [sound:…] removed, blanks at either end trimmed.
+// named entities decoded (numeric ones, and every named one of HTML5), [sound:…] removed,
+// blanks at either end trimmed. Linear in the field's length, whatever it holds.
 std::string htmlToText(std::string_view html);
 
 }  // namespace vyx
