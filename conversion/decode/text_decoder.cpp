@@ -36,6 +36,14 @@ std::int64_t readAtLeast(ByteSource& source, unsigned char* buffer, std::size_t 
     return static_cast<std::int64_t>(filled);
 }
 
+// The four-byte unit at `bytes` in the byte order given.
+std::uint32_t utf32Unit(const unsigned char* bytes, bool littleEndian) {
+    return littleEndian ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                              static_cast<std::uint32_t>(bytes[3]) << 24
+                        : static_cast<std::uint32_t>(bytes[0]) << 24 | bytes[1] << 16 |
+                              bytes[2] << 8 | bytes[3];
+}
+
 // Whether `bytes`, a whole number of four-byte units, read as UTF-32 in the byte order given:
 // every unit a character (no NUL, no surrogate, nothing past U+10FFFF), and a line break or a
 // TAB among them. UTF-16 and single-byte text never read so: their letters make units far
@@ -46,11 +54,7 @@ bool looksLikeUtf32(const unsigned char* bytes, std::size_t size, bool littleEnd
     }
     bool layout = false;
     for (std::size_t i = 0; i < size; i += 4) {
-        const std::uint32_t unit = littleEndian
-                                       ? bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
-                                             static_cast<std::uint32_t>(bytes[i + 3]) << 24
-                                       : static_cast<std::uint32_t>(bytes[i]) << 24 |
-                                             bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
+        const std::uint32_t unit = utf32Unit(bytes + i, littleEndian);
         if (unit == 0 || unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF)) {
             return false;
         }
@@ -552,6 +556,11 @@ std::size_t TextDecoder::decodeUtf8(char* out, std::size_t capacity) {
     }
 }
 
+std::int64_t TextDecoder::readBehindCarry(std::size_t capacity) {
+    std::memcpy(raw_.data(), carry_, carryLength_);
+    return readRaw(raw_.data() + carryLength_, capacity);
+}
+
 std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
     // Each two-byte unit becomes at most three bytes of UTF-8 (a pair of units four).
     const std::size_t rawCapacity = std::min(kRawChunk, (capacity - 4) / 3 * 2);
@@ -559,8 +568,7 @@ std::size_t TextDecoder::decodeUtf16(char* out, std::size_t capacity) {
     const bool littleEndian = reading_.encoding == Encoding::Utf16LittleEndian;
     const simd::InstructionSet set = simd::inUse();
     for (;;) {
-        std::memcpy(raw_.data(), carry_, carryLength_);
-        const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
+        const std::int64_t count = readBehindCarry(rawCapacity);
         if (count < 0) {
             return 0;
         }
@@ -651,8 +659,7 @@ std::size_t TextDecoder::decodeUtf32(char* out, std::size_t capacity) {
     raw_.resize(kRawChunk + 4);
     const bool littleEndian = reading_.encoding == Encoding::Utf32LittleEndian;
     for (;;) {
-        std::memcpy(raw_.data(), carry_, carryLength_);
-        const std::int64_t count = readRaw(raw_.data() + carryLength_, rawCapacity);
+        const std::int64_t count = readBehindCarry(rawCapacity);
         if (count < 0) {
             return 0;
         }
@@ -669,11 +676,7 @@ std::size_t TextDecoder::decodeUtf32(char* out, std::size_t capacity) {
         const std::size_t whole = filled & ~std::size_t{3};
         const unsigned char* raw = raw_.data();
         for (std::size_t i = 0; i < whole; i += 4) {
-            const std::uint32_t unit = littleEndian
-                                           ? raw[i] | raw[i + 1] << 8 | raw[i + 2] << 16 |
-                                                 static_cast<std::uint32_t>(raw[i + 3]) << 24
-                                           : static_cast<std::uint32_t>(raw[i]) << 24 |
-                                                 raw[i + 1] << 16 | raw[i + 2] << 8 | raw[i + 3];
+            const std::uint32_t unit = utf32Unit(raw + i, littleEndian);
             const bool character = unit <= 0x10FFFF && (unit < 0xD800 || unit > 0xDFFF);
             cursor = appendUtf8(cursor, character ? unit : kReplacement);
         }

@@ -100,6 +100,9 @@ public:
 private:
     bool start();  // open(), as decode() needs it
     std::int64_t readRaw(unsigned char* buffer, std::size_t capacity);
+    // UTF-16 and UTF-32: reads up to `capacity` bytes into raw_ behind the bytes of a unit cut
+    // off last time (carry_), as readRaw() does.
+    std::int64_t readBehindCarry(std::size_t capacity);
     bool finishInput();
     std::size_t fail(Status status);
     // Bytes of the source handed on to decoding, the mark included.
