@@ -3,8 +3,9 @@
 # Drives the Windows window vyxgen.exe under Wine as a person would, on a virtual screen
 # (Xvfb) with a window manager (openbox, so that the windows get the keyboard focus): the
 # directory list has the keyboard focus at start, and Tab reaches "Создать", which with
-# nothing selected shows the error box "Vyxgen"; the focus is back on "Создать" after it; a
-# word list picked in the file list converts in both side orders; a subdirectory made while
+# nothing selected shows the error box "Vyxgen"; the focus is back on "Создать" after it; in
+# the file list the first Down chooses the first word list and Enter converts it; a word
+# list picked in the file list converts in both side orders; a subdirectory made while
 # the window is open appears in the directory list, opens, and a word list in it converts;
 # two word lists dropped on the window (WM_DROPFILES, in two path forms) convert together and
 # the warning box tells of the one whose line runs on; closing the window ends the program;
@@ -125,7 +126,8 @@ fi
 # caption "Vyxgen". Once it is closed, the focus is back on "Создать": Enter shows it again.
 xdotool key Tab Tab Tab Return
 check "the directory list has the focus at start" wait_for has_window '^Vyxgen$'
-check "the error box names no selection" box_says "Invalid characters in path."
+check "the error box says that no word list is chosen" \
+    box_says "Не выбран исходный файл: выберите список слов в списке файлов."
 close_box
 check "the error box closes with Enter" wait_for no_window '^Vyxgen$'
 xdotool key Return
@@ -134,11 +136,13 @@ close_box
 check "the error box closes again" wait_for no_window '^Vyxgen$'
 check "nothing is written without a selection" test ! -e "$words/animals.vyx"
 
-# animals.txt, the first word list, in the normal order.
-click "$form" 60 329
-click "$form" 92 580
+# animals.txt, the first word list, in the normal order, from the keyboard: back from
+# "Создать" to the file list, whose first Down chooses its first file, and Enter there
+# converts it.
+xdotool key shift+Tab shift+Tab Down Return
 check "animals.txt converts in the normal order" wait_for same_file "$words/animals.vyx" \
     "$expected/normal.vyx"
+check "the first Down chose the first file only" test ! -e "$words/colours.vyx"
 
 # The reverse order.
 click "$form" 331 512

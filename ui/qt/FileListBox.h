@@ -16,8 +16,8 @@
 class FileListModel;
 class FolderWatcher;
 
-// The word lists of one directory: the ordinary files whose names end in ".txt" (in any
-// letter case), in the lists' order (lessByName), names as stored (a name that is not valid
+// The word lists of one directory: the ordinary files whose names end in ".txt", ".csv" or
+// ".tsv" (in any letter case), in the lists' order (lessByName), names as stored (a name that is not valid
 // UTF-8 is shown with replacement characters and kept as its bytes); directories and hidden
 // files are left out. It starts at the process's current directory, and follows that
 // directory while it shows it: a change is read on a thread of its own, and brought into the
@@ -36,7 +36,7 @@ public:
 
     QString directory() const;
     QByteArray nativeDirectory() const { return directory_; }
-    QString mask() const { return QStringLiteral("*.txt"); }
+    QString mask() const { return QStringLiteral("*.txt;*.csv;*.tsv"); }
 
     // The chosen entries' full paths, in the list's order: the directory, "/" unless the
     // directory already ends in one, and the entry's name. fileName() is the first, for

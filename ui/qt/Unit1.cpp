@@ -18,6 +18,7 @@
 
 #include "ErrorBox.h"
 #include "NativeNames.h"
+#include "WindowMessages.h"
 #include "ui_Unit1.h"
 #include "vyx/conversion.h"
 #include "vyx/messages.h"
@@ -99,8 +100,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         button->setPalette(palette);
     }
 
-    // Enter, on the main keyboard or the keypad, presses the focused "Создать" as Space does.
+    // Enter, on the main keyboard or the keypad, presses the focused "Создать" as Space does;
+    // in the file list it converts the chosen lists, as "Создать" would.
     ui->Button1->installEventFilter(this);
+    ui->FileListBox1->installEventFilter(this);
 
     connect(ui->DirectoryListBox1, &DirectoryListBox::changed, this,
             &TForm1::DirectoryListBox1Change);
@@ -161,15 +164,26 @@ QStringList TForm1::selectedSourcePaths() const {
     return paths;
 }
 
-void TForm1::openArgument(const QByteArray& path) {
-    const vyxui::Opening opening = vyxui::openingForArgument(vyxui::givenPath(path));
-    if (!opening.accepted) {
-        showError(vyx::Status::withSystem(vyx::ErrorKind::CannotOpen, vyx::systemErrorText(ENOENT))
-                      .setPath(path.toStdString())
-                      .message());
-        return;
+void TForm1::openArguments(const QList<QByteArray>& paths) {
+    std::vector<vyxui::GivenPath> given;
+    std::string missing;
+    for (const QByteArray& path : paths) {
+        given.push_back(vyxui::givenPath(path));
+        if (given.back().kind == vyxui::PathKind::Missing) {
+            missing += (missing.empty() ? "" : "\n") +
+                       vyx::messageForDisplay(vyxui::windowErrorText(
+                           vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
+                                                   vyx::systemErrorText(ENOENT))
+                               .setPath(path.toStdString())));
+        }
     }
-    open(opening);
+    const vyxui::Opening opening = vyxui::openingForArguments(given);
+    if (opening.accepted) {
+        open(opening);
+    }
+    if (!missing.empty()) {
+        showError(missing);
+    }
 }
 
 void TForm1::open(const vyxui::Opening& opening) {
@@ -284,6 +298,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() &&
             ui->Button1->isEnabled()) {
             ui->Button1->animateClick();
+            return true;
+        }
+    }
+    if (watched == ui->FileListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            if (ui->Button1->isEnabled()) {
+                Button1Click();
+            }
             return true;
         }
     }

@@ -43,7 +43,11 @@ public:
     // The command line's path: a folder opens in both lists; a word list opens its folder
     // and is chosen; a path that is not there is named in the error box, and the window
     // stays as it started.
-    void openArgument(const QByteArray& path);
+    void openArgument(const QByteArray& path) { openArguments({path}); }
+    // Several paths, as a file manager's multiple selection gives them: the word lists of the
+    // folder the first opens are chosen together (see vyxui::openingForArguments()); each
+    // path that is not there is named in one error box.
+    void openArguments(const QList<QByteArray>& paths);
 
     // Whether a conversion run is in progress.
     bool running() const { return run_.running(); }

@@ -9,6 +9,7 @@
 #include "Label.h"
 #include "Panel.h"
 #include "RadioButton.h"
+#include "WindowMessages.h"
 #include "WindowTexts.h"
 #include "WindowsPaths.h"
 #include "vyx/messages.h"
@@ -227,11 +228,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (id == kDirectoryListBox1 && code == LBN_DBLCLK) {
                 openDirectoryEntry();
             } else if (id == IDOK) {
-                // Enter: opens the directory list's entry, or presses the focused button.
+                // Enter: opens the directory list's entry; in the file list, or on the focused
+                // button, converts the chosen lists as "Создать" does.
                 const HWND focus = GetFocus();
                 if (focus == DirectoryListBox1.handle()) {
                     openDirectoryEntry();
-                } else if (focus == Button1 && IsWindowEnabled(Button1)) {
+                } else if ((focus == Button1 || focus == FileListBox1.handle()) &&
+                           IsWindowEnabled(Button1)) {
                     Button1Click();
                 }
             }
@@ -345,17 +348,27 @@ void TForm1::openDirectoryEntry() {
 
 // --- Paths from outside ----------------------------------------------------------------------
 
-void TForm1::openArgument(const std::wstring& path) {
-    unsigned long code = 0;
-    const vyxui::Opening opening = vyxui::openingForArgument(vyxui::givenPath(path, &code));
-    if (!opening.accepted) {
-        showError(vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
-                                          vyx::systemErrorText(static_cast<int>(code)))
-                      .setPath(vyx::narrow(path))
-                      .message());
-        return;
+void TForm1::openArguments(const std::vector<std::wstring>& paths) {
+    std::vector<vyxui::GivenPath> given;
+    std::string missing;
+    for (const std::wstring& path : paths) {
+        unsigned long code = 0;
+        given.push_back(vyxui::givenPath(path, &code));
+        if (given.back().kind == vyxui::PathKind::Missing) {
+            missing += (missing.empty() ? "" : "\n") +
+                       vyx::messageForDisplay(vyxui::windowErrorText(
+                           vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
+                                                   vyx::systemErrorText(static_cast<int>(code)))
+                               .setPath(vyx::narrow(path))));
+        }
     }
-    open(opening);
+    const vyxui::Opening opening = vyxui::openingForArguments(given, vyxui::sameFolder);
+    if (opening.accepted) {
+        open(opening);
+    }
+    if (!missing.empty()) {
+        showError(missing);
+    }
 }
 
 vyxui::Opening TForm1::openingFor(const DropTarget::Paths& paths) {
