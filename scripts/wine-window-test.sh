@@ -9,7 +9,9 @@
 # the window is open appears in the directory list, opens, and a word list in it converts;
 # two word lists dropped on the window (WM_DROPFILES, in two path forms) convert together and
 # the warning box tells of the one whose line runs on; closing the window ends the program;
-# a word list named on the command line (in a \\?\ form) is chosen at start and converts.
+# a word list named on the command line (in a \\?\ form) is chosen at start and converts, and
+# two named together are both chosen; --help and --version print where standard output is a
+# file or a pipe, and show a message box otherwise.
 # Each card file is compared with what the Linux vyxconv writes for the same word list.
 #   scripts/wine-window-test.sh [BUILD-MINGW] [LINUX-VYXCONV] [SCREENSHOT.png]
 set -euo pipefail
@@ -207,6 +209,41 @@ check "the word list named on the command line converts" wait_for same_file \
 check "no box came up" no_window '^Vyxgen$'
 xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
 check "the window with an argument closes" wait_for gone
+app_pid=
+
+# Two word lists on the command line, as Explorer's multiple selection hands them over: both
+# are chosen, and one press of "Создать" converts both.
+rm -f "$words/animals.vyx" "$words/colours.vyx"
+"$root/scripts/wine.sh" "$exe" "$(windows_path "$words/animals.txt")" \
+    "$(windows_path "$words/colours.txt")" >>"$work/wine.log" 2>&1 &
+app_pid=$!
+check "the window opens with two arguments" wait_for has_window '^VYX Card Generator V1\.3$'
+form=$(window_named '^VYX Card Generator V1\.3$')
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+sleep 1
+click "$form" 92 580
+check "the first of two word lists converts" wait_for same_file "$words/animals.vyx" \
+    "$expected/normal.vyx"
+check "the second converts with it" wait_for same_file "$words/colours.vyx" \
+    "$expected/colours.vyx"
+xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
+check "the window with two arguments closes" wait_for gone
+app_pid=
+
+# --version and --help: written to standard output where it is a file or a pipe, and the
+# window does not open; with no such output, the text shows in a message box.
+check "--version writes the version to a file" \
+    sh -c '"$1" "$2" --version >"$3" && grep -qx "vyxgen [0-9.]*" "$3"' \
+    sh "$root/scripts/wine.sh" "$exe" "$work/version.txt"
+check "--help writes the usage to a pipe" \
+    sh -c '"$1" "$2" --help | grep -q "^Usage: vyxgen "' sh "$root/scripts/wine.sh" "$exe"
+"$root/scripts/wine.sh" "$exe" --help </dev/null >/dev/null 2>&1 &
+app_pid=$!
+check "--help without an output shows a box" wait_for has_window '^Vyxgen$'
+check "the box holds the usage" box_says "Usage: vyxgen "
+check "no window opened for --help" no_window '^VYX Card Generator V1\.3$'
+close_box
+check "the program ends with its box" wait_for gone
 app_pid=
 
 echo "window under Wine: $passed passed, $failed failed"
