@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     TForm1 Form1;
+    Form1.fitToScreen();
     Form1.show();
     // "vyxgen FILE..." or "vyxgen FOLDER" (Qt's own options are gone from argv by now); each
     // path is taken as the file system has it, whatever its bytes.

@@ -11,7 +11,8 @@
 # the warning box tells of the one whose line runs on; closing the window ends the program;
 # a word list named on the command line (in a \\?\ form) is chosen at start and converts, and
 # two named together are both chosen; --help and --version print where standard output is a
-# file or a pipe, and show a message box otherwise.
+# file or a pipe, and show a message box otherwise; at 125% and 150% the form shrinks to fit
+# the screen.
 # Each card file is compared with what the Linux vyxconv writes for the same word list.
 #   scripts/wine-window-test.sh [BUILD-MINGW] [LINUX-VYXCONV] [SCREENSHOT.png]
 set -euo pipefail
@@ -245,6 +246,51 @@ check "no window opened for --help" no_window '^VYX Card Generator V1\.3$'
 close_box
 check "the program ends with its box" wait_for gone
 app_pid=
+
+# At 125% and 150% (LogPixels 120 and 144) the form as designed, with its frame, is taller
+# than this 768-pixel screen: it is drawn smaller, in proportion, fits, and works from the
+# keyboard. In a prefix of its own, so that the DPI set there changes no other test's.
+dpi_prefix=$build/wine-dpi
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+for dpi in 120 144; do
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        WINEPREFIX=$dpi_prefix "$root/scripts/wine.sh" reg add "$key" /v LogPixels \
+            /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    done
+    # The next start reads the setting afresh.
+    WINEPREFIX=$dpi_prefix "$wineserver" -w 2>/dev/null || true
+    rm -f "$words/animals.vyx"
+    WINEPREFIX=$dpi_prefix "$root/scripts/wine.sh" "$exe" >>"$work/wine.log" 2>&1 &
+    app_pid=$!
+    check "the window opens at $dpi DPI" wait_for has_window '^VYX Card Generator V1\.3$'
+    form=$(window_named '^VYX Card Generator V1\.3$')
+    xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+    sleep 1
+    # The client area on the screen, and the window manager's frame around it.
+    info=$(xwininfo -id "$form" 2>/dev/null || true)
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    IFS=', ' read -r left right top bottom < <(xprop -id "$form" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed 's/.*= *//') || true
+    echo "at $dpi DPI: the form is ${WIDTH}x$HEIGHT at $X,$Y, its frame $left,$right,$top,$bottom"
+    check "the form and its frame fit the screen at $dpi DPI" \
+        test "$((Y - ${top:-0}))" -ge 0 -a "$((Y + HEIGHT + ${bottom:-0}))" -le 768 \
+        -a "$((X - ${left:-0}))" -ge 0 -a "$((X + WIDTH + ${right:-0}))" -le 1024
+    check "the form is drawn smaller than ${dpi} DPI would draw it" \
+        test "$HEIGHT" -lt "$((611 * dpi / 96))"
+    check "the form keeps its proportions at $dpi DPI" \
+        test "$((WIDTH * 611 / HEIGHT))" -ge 435 -a "$((WIDTH * 611 / HEIGHT))" -le 447
+    xdotool key Tab Down Return
+    check "a word list converts at $dpi DPI" wait_for same_file "$words/animals.vyx" \
+        "$expected/normal.vyx"
+    xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
+    check "the window at $dpi DPI closes" wait_for gone
+    app_pid=
+done
 
 echo "window under Wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -194,6 +194,7 @@ private slots:
     void theListsFollowTheDisk();
     void aChangeKeepsThePlaceAndTheChoice();
     void labelsStayInTheirBoxes();
+    void theFormFitsItsScreen();
 
 private:
     template <typename T>
@@ -255,6 +256,7 @@ void WindowTest::init() {
     QVERIFY(writeFile(path("Alpha/inner.txt"), kWordList));
 
     form_ = std::make_unique<TForm1>();
+    form_->fitToScreen();  // as vyxgen does before it shows the window
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -1057,6 +1059,56 @@ void WindowTest::labelsStayInTheirBoxes() {
         QVERIFY2(label->sizeHint().width() <= designed.width, designed.name);
         QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), designed.name);
     }
+}
+
+void WindowTest::theFormFitsItsScreen() {
+    // The screen the test runs on (see tests/ui/CMakeLists.txt): large enough for the form as
+    // designed, or a laptop's at a display scaling it does not fit at.
+    const QRect work = form_->screen()->availableGeometry();
+    const double factor = form_->designScale();
+    QVERIFY(factor > 0.25 && factor <= 1.0);
+    QVERIFY2(
+        form_->frameGeometry().height() <= work.height(),
+        qPrintable(
+            QStringLiteral("%1 > %2").arg(form_->frameGeometry().height()).arg(work.height())));
+    QVERIFY(form_->frameGeometry().width() <= work.width());
+    if (factor == 1.0) {
+        QCOMPARE(form_->size(), QSize(441, 611));
+    } else {
+        // No smaller than it must be: it takes the screen's height, but for the frame.
+        QVERIFY(form_->height() >= work.height() - 60);
+    }
+
+    // In proportion, as designed: the controls' places and sizes, the fonts and the rows.
+    const auto near = [](int actual, double expected) {
+        return std::abs(actual - expected) <= 1.0;
+    };
+    const struct {
+        const char* name;
+        QRect designed;
+    } controls[] = {{"Panel3", {8, 312, 425, 233}},       {"DirectoryListBox1", {16, 17, 393, 209}},
+                    {"FileListBox1", {16, 10, 185, 207}}, {"Button1", {24, 8, 121, 41}},
+                    {"ProgressBar1", {151, 8, 266, 41}},  {"Image1", {2, 2, 49, 49}}};
+    for (const auto& control : controls) {
+        const auto* widget = form_->findChild<QWidget*>(QLatin1String(control.name));
+        QVERIFY(widget != nullptr);
+        const QRect box = widget->geometry();
+        QVERIFY2(near(box.x(), control.designed.x() * factor) &&
+                     near(box.y(), control.designed.y() * factor) &&
+                     near(box.width(), control.designed.width() * factor) &&
+                     near(box.height(), control.designed.height() * factor),
+                 control.name);
+    }
+    QVERIFY(near(createButton()->font().pixelSize(), 24 * factor));
+    QVERIFY(near(form_->font().pixelSize(), 11 * factor));
+    QVERIFY(near(fileList()->visualRect(fileList()->model()->index(0, 0)).height(), 13 * factor));
+    const auto* logo = form_->findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(logo->hasScaledContents() == (factor != 1.0));
+
+    // And it works as designed: a word list chosen and converted.
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QVERIFY(create());
+    QCOMPARE(readFile(path("list.vyx")), kNormalCards);
 }
 
 QTEST_MAIN(WindowTest)

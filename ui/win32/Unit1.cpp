@@ -3,7 +3,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ErrorBox.h"
+#include "FormFit.h"
 #include "FormStyle.h"
 #include "Image.h"
 #include "Label.h"
@@ -112,14 +115,34 @@ HWND TForm1::createLabel(HWND parent, int x, int y, int width, int height, const
 
 bool TForm1::create(int showCommand) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT frame{0, 0, scaled(441), scaled(611)};
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // Everything is drawn at dpi_, the controls, the fonts and the logo alike: where the form
+    // at the screen's DPI would not fit the work area, a lower one shrinks it as a whole.
+    RECT border{0, 0, 0, 0};
+    AdjustWindowRectEx(&border, style, FALSE, 0);
+    const double scale =
+        vyxui::fittingScale(dpi_ / 96.0, work.right - work.left, work.bottom - work.top,
+                            border.right - border.left, border.bottom - border.top);
+    dpi_ = std::min(dpi_, static_cast<int>(scale * 96.0));
+    RECT frame{0, 0, scaled(vyxui::kFormWidth), scaled(vyxui::kFormHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    Form1 =
-        CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, vyx::widen(vyxui::kWindowCaption).c_str(),
-                        style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                        frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    Form1 = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass,
+                            vyx::widen(vyxui::kWindowCaption).c_str(), style, CW_USEDEFAULT,
+                            CW_USEDEFAULT, width, height, nullptr, nullptr, instance_, this);
     if (Form1 == nullptr) {
         return false;
+    }
+    // The default place cascades down and right from the last window's; a form that fits only
+    // just would run off the work area's end there.
+    RECT placed{};
+    GetWindowRect(Form1, &placed);
+    const int left = std::max<int>(work.left, std::min<int>(placed.left, work.right - width));
+    const int top = std::max<int>(work.top, std::min<int>(placed.top, work.bottom - height));
+    if (left != placed.left || top != placed.top) {
+        SetWindowPos(Form1, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     createControls();
     FormCreate();
@@ -143,7 +166,7 @@ void TForm1::createControls() {
 
     // Created in tab order: a window's place among its siblings is its place in the tab order.
     Panel1 = vyxui::createPanel(instance_, Form1, area(8, 7, 425, 52));
-    Image1 = vyxui::createImage(instance_, Panel1, area(2, 2, 49, 49), logo_);
+    Image1 = vyxui::createImage(instance_, Panel1, area(2, 2, 49, 49), logo_, dpi_);
     Label3 = createLabel(Panel1, 64, 2, 345, 49,
                          L"Генератор VYX-карточек для программ Tulvena и Parlomat. ", bannerFont,
                          DT_LEFT | DT_WORDBREAK);
