@@ -3,12 +3,16 @@
 # Drives the Windows window vyxgen.exe under Wine as a person would, on a virtual screen
 # (Xvfb) with a window manager (openbox, so that the windows get the keyboard focus): the
 # directory list has the keyboard focus at start, and Tab reaches "Создать", which with
-# nothing selected shows the error box "Vyxgen"; the focus is back on "Создать" after it; a
-# word list picked in the file list converts in both side orders; a subdirectory made while
+# nothing selected shows the error box "Vyxgen"; the focus is back on "Создать" after it; in
+# the file list the first Down chooses the first word list and Enter converts it; a word
+# list picked in the file list converts in both side orders; a subdirectory made while
 # the window is open appears in the directory list, opens, and a word list in it converts;
 # two word lists dropped on the window (WM_DROPFILES, in two path forms) convert together and
 # the warning box tells of the one whose line runs on; closing the window ends the program;
-# a word list named on the command line (in a \\?\ form) is chosen at start and converts.
+# a word list named on the command line (in a \\?\ form) is chosen at start and converts, and
+# two named together are both chosen; --help and --version print where standard output is a
+# file or a pipe, and show a message box otherwise; at 125% and 150% the form shrinks to fit
+# the screen.
 # Each card file is compared with what the Linux vyxconv writes for the same word list.
 #   scripts/wine-window-test.sh [BUILD-MINGW] [LINUX-VYXCONV] [SCREENSHOT.png]
 set -euo pipefail
@@ -125,7 +129,8 @@ fi
 # caption "Vyxgen". Once it is closed, the focus is back on "Создать": Enter shows it again.
 xdotool key Tab Tab Tab Return
 check "the directory list has the focus at start" wait_for has_window '^Vyxgen$'
-check "the error box names no selection" box_says "Invalid characters in path."
+check "the error box says that no word list is chosen" \
+    box_says "Не выбран исходный файл: выберите список слов в списке файлов."
 close_box
 check "the error box closes with Enter" wait_for no_window '^Vyxgen$'
 xdotool key Return
@@ -134,11 +139,13 @@ close_box
 check "the error box closes again" wait_for no_window '^Vyxgen$'
 check "nothing is written without a selection" test ! -e "$words/animals.vyx"
 
-# animals.txt, the first word list, in the normal order.
-click "$form" 60 329
-click "$form" 92 580
+# animals.txt, the first word list, in the normal order, from the keyboard: back from
+# "Создать" to the file list, whose first Down chooses its first file, and Enter there
+# converts it.
+xdotool key shift+Tab shift+Tab Down Return
 check "animals.txt converts in the normal order" wait_for same_file "$words/animals.vyx" \
     "$expected/normal.vyx"
+check "the first Down chose the first file only" test ! -e "$words/colours.vyx"
 
 # The reverse order.
 click "$form" 331 512
@@ -204,6 +211,86 @@ check "no box came up" no_window '^Vyxgen$'
 xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
 check "the window with an argument closes" wait_for gone
 app_pid=
+
+# Two word lists on the command line, as Explorer's multiple selection hands them over: both
+# are chosen, and one press of "Создать" converts both.
+rm -f "$words/animals.vyx" "$words/colours.vyx"
+"$root/scripts/wine.sh" "$exe" "$(windows_path "$words/animals.txt")" \
+    "$(windows_path "$words/colours.txt")" >>"$work/wine.log" 2>&1 &
+app_pid=$!
+check "the window opens with two arguments" wait_for has_window '^VYX Card Generator V1\.3$'
+form=$(window_named '^VYX Card Generator V1\.3$')
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+sleep 1
+click "$form" 92 580
+check "the first of two word lists converts" wait_for same_file "$words/animals.vyx" \
+    "$expected/normal.vyx"
+check "the second converts with it" wait_for same_file "$words/colours.vyx" \
+    "$expected/colours.vyx"
+xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
+check "the window with two arguments closes" wait_for gone
+app_pid=
+
+# --version and --help: written to standard output where it is a file or a pipe, and the
+# window does not open; with no such output, the text shows in a message box.
+check "--version writes the version to a file" \
+    sh -c '"$1" "$2" --version >"$3" && grep -qx "vyxgen [0-9.]*" "$3"' \
+    sh "$root/scripts/wine.sh" "$exe" "$work/version.txt"
+check "--help writes the usage to a pipe" \
+    sh -c '"$1" "$2" --help | grep -q "^Usage: vyxgen "' sh "$root/scripts/wine.sh" "$exe"
+"$root/scripts/wine.sh" "$exe" --help </dev/null >/dev/null 2>&1 &
+app_pid=$!
+check "--help without an output shows a box" wait_for has_window '^Vyxgen$'
+check "the box holds the usage" box_says "Usage: vyxgen "
+check "no window opened for --help" no_window '^VYX Card Generator V1\.3$'
+close_box
+check "the program ends with its box" wait_for gone
+app_pid=
+
+# At 125% and 150% (LogPixels 120 and 144) the form as designed, with its frame, is taller
+# than this 768-pixel screen: it is drawn smaller, in proportion, fits, and works from the
+# keyboard. In a prefix of its own, so that the DPI set there changes no other test's.
+dpi_prefix=$build/wine-dpi
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+for dpi in 120 144; do
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        WINEPREFIX=$dpi_prefix "$root/scripts/wine.sh" reg add "$key" /v LogPixels \
+            /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    done
+    # The next start reads the setting afresh.
+    WINEPREFIX=$dpi_prefix "$wineserver" -w 2>/dev/null || true
+    rm -f "$words/animals.vyx"
+    WINEPREFIX=$dpi_prefix "$root/scripts/wine.sh" "$exe" >>"$work/wine.log" 2>&1 &
+    app_pid=$!
+    check "the window opens at $dpi DPI" wait_for has_window '^VYX Card Generator V1\.3$'
+    form=$(window_named '^VYX Card Generator V1\.3$')
+    xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+    sleep 1
+    # The client area on the screen, and the window manager's frame around it.
+    info=$(xwininfo -id "$form" 2>/dev/null || true)
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    IFS=', ' read -r left right top bottom < <(xprop -id "$form" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed 's/.*= *//') || true
+    echo "at $dpi DPI: the form is ${WIDTH}x$HEIGHT at $X,$Y, its frame $left,$right,$top,$bottom"
+    check "the form and its frame fit the screen at $dpi DPI" \
+        test "$((Y - ${top:-0}))" -ge 0 -a "$((Y + HEIGHT + ${bottom:-0}))" -le 768 \
+        -a "$((X - ${left:-0}))" -ge 0 -a "$((X + WIDTH + ${right:-0}))" -le 1024
+    check "the form is drawn smaller than ${dpi} DPI would draw it" \
+        test "$HEIGHT" -lt "$((611 * dpi / 96))"
+    check "the form keeps its proportions at $dpi DPI" \
+        test "$((WIDTH * 611 / HEIGHT))" -ge 435 -a "$((WIDTH * 611 / HEIGHT))" -le 447
+    xdotool key Tab Down Return
+    check "a word list converts at $dpi DPI" wait_for same_file "$words/animals.vyx" \
+        "$expected/normal.vyx"
+    xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
+    check "the window at $dpi DPI closes" wait_for gone
+    app_pid=
+done
 
 echo "window under Wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -50,6 +50,8 @@ TEST(CardFilePath, ReplacesTheLastFourCharactersWithVyx) {
     EXPECT_EQ(vyx::cardFilePath("Words.TXT"), "Words.vyx");
     EXPECT_EQ(vyx::cardFilePath("/d.txt/Слова.tXt"), "/d.txt/Слова.vyx");
     EXPECT_EQ(vyx::cardFilePath("a.b.txt"), "a.b.vyx");
+    EXPECT_EQ(vyx::cardFilePath("/d/words.csv"), "/d/words.vyx");
+    EXPECT_EQ(vyx::cardFilePath("Слова.TSV"), "Слова.vyx");
 }
 
 struct NameCase {

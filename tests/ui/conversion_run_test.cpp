@@ -73,6 +73,7 @@ std::string inAnsiCodePage() {
 const WordList kGood{"good.txt", "\xEF\xBB\xBFКарточки\r\nсобака\tdog\r\nкот\tcat\r\n"};
 const WordList kNoTabAtTheEnd{"broken.txt", "Имя\r\nсобака\tdog\r\nбез табуляции\r\n"};
 const WordList kNoTabInside{"runon.txt", "Имя\r\nодин\r\nдва\ttwo\r\nтри\r\nчетыре\tfour\r\n"};
+const WordList kNameOnly{"nameonly.txt", "Имя\r\n"};
 const WordList kNoTabOnce{"once.txt", "Имя\r\nодин\r\nдва\ttwo\r\n"};
 // UTF-8 up to line 3, which holds "ёж" in windows-1251.
 const WordList kUtf8ThenCodePage{"mixed.txt", "Имя\r\nсобака\tdog\r\n\xB8\xE6\thedgehog\r\n"};
@@ -82,8 +83,8 @@ const WordList kCodePage{"ansi.txt", "", true};
 struct RunCase {
     const char* name;
     std::vector<WordList> lists;
-    std::vector<std::string> events;  // after "started"
-    bool barBackToEmpty;
+    std::vector<std::string> events;    // after "started"
+    bool barBackToEmpty;                // always, failures included
     std::string error;                  // with `{dir}` for the lists' folder
     std::vector<std::string> warnings;  // the warning box's lines
 };
@@ -163,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"OneFailing",
                 {kNoTabAtTheEnd},
                 {"ended", "error", "done"},
-                false,
-                "Line 3 of \"{dir}broken.txt\" has no TAB between the word and its translation.",
+                true,
+                "В строке 3 файла \"{dir}broken.txt\" нет TAB между словом и переводом.",
                 {}},
         RunCase{"LinesRunOn",
                 {kNoTabInside},
@@ -185,6 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 "",
                 {"Строка 3 не в UTF-8 и прочитана как {codepage}."}},
+        RunCase{"NoCards",
+                {kNameOnly},
+                {"ended", "warnings", "done"},
+                true,
+                "",
+                {"Не записано ни одной карточки: в списке нет строк «слово TAB перевод»."}},
         RunCase{"CodePageThroughout", {kCodePage}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralGood", {kGood, kCodePage, kGood}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralWithWarnings",
@@ -197,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"SeveralFailingAndWarning",
                 {kNoTabAtTheEnd, kGood, kNoTabOnce},
                 {"ended", "error", "done"},
-                false,
-                "Line 3 of \"{dir}broken.txt\" has no TAB between the word and its "
-                "translation.\n\nonce.txt: В строке 2 нет TAB: слово продолжается на следующей "
+                true,
+                "В строке 3 файла \"{dir}broken.txt\" нет TAB между словом и переводом.\n\n"
+                "once.txt: В строке 2 нет TAB: слово продолжается на следующей "
                 "строке.",
                 {}}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
@@ -212,7 +219,7 @@ TEST(ConversionRun, NothingChosenShowsTheErrorBoxAndStartsNothing) {
         EXPECT_FALSE(run.start(paths, vyx::SideOrder::Normal));
         EXPECT_FALSE(run.running());
         EXPECT_EQ(view.events, std::vector<std::string>{"error"});
-        EXPECT_EQ(view.error, "Invalid characters in path");
+        EXPECT_EQ(view.error, "Не выбран исходный файл: выберите список слов в списке файлов");
     }
 }
 
@@ -228,7 +235,7 @@ TEST(ConversionRun, AListThatIsGoneIsNamedAmongSeveral) {
         run.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(view.error, "gone.txt: The specified file was not found.");
+    EXPECT_EQ(view.error, "gone.txt: Указанный файл не найден.");
     EXPECT_TRUE(fs::exists(directory / "good.vyx"));
     fs::remove_all(directory);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OpeningPaths.h"
+#include "StartArguments.h"
 
 namespace {
 
@@ -61,11 +62,82 @@ TEST(Argument, OpensWhatItNames) {
     EXPECT_FALSE(vyxui::openingForArgument(kMissing).accepted);
 }
 
-TEST(Argument, WordListNamesEndInTxtInAnyCase) {
-    for (const char* name : {"a.txt", "A.TXT", "урок.Txt", "x.tXt"}) {
+struct ArgumentsCase {
+    const char* name;
+    std::vector<GivenPath> given;
+    bool accepted;
+    const char* folder;
+    std::vector<std::string> chosen;
+};
+
+class ArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ArgumentsTest, ChooseEveryWordListOfTheFolderTheFirstOpens) {
+    const vyxui::Opening opening = vyxui::openingForArguments(GetParam().given);
+    EXPECT_EQ(opening.accepted, GetParam().accepted);
+    if (opening.accepted) {
+        EXPECT_EQ(opening.folder, GetParam().folder);
+        EXPECT_EQ(opening.chosen, GetParam().chosen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ArgumentsTest,
+    testing::Values(
+        ArgumentsCase{"One", {kList}, true, "/words", {"a.txt"}},
+        ArgumentsCase{
+            "SelectionOfAFileManager", {kList, kOtherList}, true, "/words", {"a.txt", "b.TXT"}},
+        ArgumentsCase{"MissingOnesLeftOut",
+                      {kMissing, kList, kMissing, kOtherList},
+                      true,
+                      "/words",
+                      {"a.txt", "b.TXT"}},
+        ArgumentsCase{"OnlyMissing", {kMissing, kMissing}, false, "", {}},
+        ArgumentsCase{"OtherFoldersLeftOut",
+                      {kList, kListElsewhere, kOtherList},
+                      true,
+                      "/words",
+                      {"a.txt", "b.TXT"}},
+        ArgumentsCase{"FolderFirst", {kFolder, kList}, true, "/words", {"a.txt"}},
+        ArgumentsCase{"OtherFilesLeftOut", {kNotes, kList}, true, "/words", {"a.txt"}}),
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    vyxui::StartArguments::Action action;
+    std::vector<std::size_t> paths;
+};
+
+class StartArgumentsTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartArgumentsTest, TellOptionsFromPaths) {
+    const vyxui::StartArguments start = vyxui::startArguments(GetParam().arguments);
+    EXPECT_EQ(start.action, GetParam().action);
+    EXPECT_EQ(start.paths, GetParam().paths);
+}
+
+using Action = vyxui::StartArguments::Action;
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, StartArgumentsTest,
+    testing::Values(StartCase{"Nothing", {}, Action::Open, {}},
+                    StartCase{"Paths", {"a.txt", "b.txt"}, Action::Open, {0, 1}},
+                    StartCase{"Help", {"--help"}, Action::Help, {}},
+                    StartCase{"ShortHelp", {"a.txt", "-h"}, Action::Help, {}},
+                    StartCase{"Version", {"--version"}, Action::Version, {}},
+                    StartCase{"HelpBeforeVersion", {"--version", "--help"}, Action::Help, {}},
+                    StartCase{
+                        "AfterTheEndOfOptions", {"--", "--help", "a.txt"}, Action::Open, {1, 2}}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST(Argument, WordListNamesEndInTxtCsvOrTsvInAnyCase) {
+    for (const char* name :
+         {"a.txt", "A.TXT", "урок.Txt", "x.tXt", "a.csv", "B.CSV", "c.tsv", "D.Tsv"}) {
         EXPECT_TRUE(vyxui::isWordListName(name)) << name;
     }
-    for (const char* name : {".txt", "a.txt.bak", "atxt", "a.vyx", ""}) {
+    for (const char* name :
+         {".txt", ".csv", "a.txt.bak", "atxt", "a.vyx", "a.xlsx", "a.scsv", "acsv", ""}) {
         EXPECT_FALSE(vyxui::isWordListName(name)) << name;
     }
 }

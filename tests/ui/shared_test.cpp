@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ApplicationTitle.h"
+#include "FormFit.h"
 #include "ProgressScale.h"
 
 namespace {
@@ -77,5 +78,45 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"EmptyTextStart", 0, 0, 0, 1},  // never the busy animation
                     ScaleCase{"EmptyTextPastTheEnd", 1, 0, 1, 1}),
     caseName<ScaleCase>);
+
+struct FitCase {
+    const char* name;
+    double screenScale;
+    int workWidth, workHeight;  // device pixels
+    double scale;
+};
+
+class FormFitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FormFitTest, DrawsTheFormAtTheLargestScaleThatFits) {
+    const FitCase& c = GetParam();
+    // A common window frame: 8-pixel borders and a 23-pixel caption at 96 DPI, grown with
+    // the screen's scale as Windows grows them.
+    const int frameWidth = static_cast<int>(16 * c.screenScale);
+    const int frameHeight = static_cast<int>(39 * c.screenScale);
+    const double scale =
+        vyxui::fittingScale(c.screenScale, c.workWidth, c.workHeight, frameWidth, frameHeight);
+    EXPECT_NEAR(scale, c.scale, 0.005);
+    // Whatever the scale, the form and its frame fit, where anything can.
+    if (c.workHeight > vyxui::kFormHeight / 4 + frameHeight) {
+        EXPECT_LE(vyxui::kFormHeight * scale + frameHeight, c.workHeight + 1e-9);
+        EXPECT_LE(vyxui::kFormWidth * scale + frameWidth, c.workWidth + 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FormFitTest,
+    testing::Values(FitCase{"FullHdAt100", 1.0, 1920, 1040, 1.0},
+                    FitCase{"FullHdAt150", 1.5, 1920, 1040, 1.5},
+                    // 150% on 1280×800 with a 40-pixel taskbar: about 920 pixels needed.
+                    FitCase{"Laptop800At150", 1.5, 1280, 760, (760 - 58) / 611.0},
+                    // 125% on 1366×768 with a 40-pixel taskbar.
+                    FitCase{"Laptop768At125", 1.25, 1366, 728, (728 - 48) / 611.0},
+                    FitCase{"Laptop768At100", 1.0, 1366, 728, 1.0},
+                    // Wide but short: the height decides; narrow but tall: the width.
+                    FitCase{"Short", 2.0, 3840, 900, (900 - 78) / 611.0},
+                    FitCase{"Narrow", 2.0, 700, 2000, (700 - 32) / 441.0},
+                    FitCase{"NothingFits", 1.0, 100, 100, 0.25}),
+    caseName<FitCase>);
 
 }  // namespace

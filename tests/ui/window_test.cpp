@@ -194,6 +194,7 @@ private slots:
     void theListsFollowTheDisk();
     void aChangeKeepsThePlaceAndTheChoice();
     void labelsStayInTheirBoxes();
+    void theFormFitsItsScreen();
 
 private:
     template <typename T>
@@ -255,6 +256,7 @@ void WindowTest::init() {
     QVERIFY(writeFile(path("Alpha/inner.txt"), kWordList));
 
     form_ = std::make_unique<TForm1>();
+    form_->fitToScreen();  // as vyxgen does before it shows the window
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -334,8 +336,9 @@ void WindowTest::aDirectoryThatVanishedIsNamedAndDropped() {
 
     QVERIFY(box.seen);
     QCOMPARE(box.title, kTitle);
-    QCOMPARE(box.text, QStringLiteral("Cannot open directory \"%1\". No such file or directory.")
-                           .arg(path("beta")));
+    QCOMPARE(box.text,
+             QStringLiteral("Не удаётся открыть папку \"%1\". Нет такого файла или папки.")
+                 .arg(path("beta")));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(directoryList()->directory(), root_);
@@ -388,7 +391,8 @@ void WindowTest::createWithoutASelectedFileShowsTheErrorBox() {
 
     QVERIFY(box.seen);
     QCOMPARE(box.title, kTitle);
-    QCOMPARE(box.text, QStringLiteral("Invalid characters in path."));
+    QCOMPARE(box.text,
+             QStringLiteral("Не выбран исходный файл: выберите список слов в списке файлов."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttonCount, 1);
     QVERIFY(box.hasOk);
@@ -415,15 +419,15 @@ void WindowTest::aFailingRunShowsItsMessage() {
     switch (breakage) {
         case Breakage::WordListRemoved:
             QVERIFY(QFile::remove(path("list.txt")));
-            expectedText = QStringLiteral("The specified file was not found.");
+            expectedText = QStringLiteral("Указанный файл не найден.");
             break;
         case Breakage::CardFileIsADirectory:
             QVERIFY(QDir(root_).mkdir("list.vyx"));
-            expectedText = QStringLiteral("Cannot create file \"%1\". ").arg(path("list.vyx"));
+            expectedText = QStringLiteral("Не удаётся создать файл \"%1\". ").arg(path("list.vyx"));
             break;
         case Breakage::LineWithoutTab:
             QVERIFY(writeFile(path("list.txt"), kWordList + "no tab to the end\r\n"));
-            expectedText = QStringLiteral("Line 4 of \"%1\"").arg(path("list.txt"));
+            expectedText = QStringLiteral("В строке 4 файла \"%1\"").arg(path("list.txt"));
             break;
     }
 
@@ -436,11 +440,8 @@ void WindowTest::aFailingRunShowsItsMessage() {
     QVERIFY2(box.text.startsWith(expectedText), qPrintable(box.text));
     QVERIFY(createButton()->isEnabled());
     QVERIFY(cardFiles().isEmpty() || breakage == Breakage::CardFileIsADirectory);
-    if (breakage == Breakage::LineWithoutTab) {
-        // The bar keeps the position of the last card read.
-        QVERIFY(progressBar()->value() > 0);
-        QVERIFY(progressBar()->value() < progressBar()->maximum());
-    }
+    // The bar is empty again, as after a success, whatever position the run had reached.
+    QCOMPARE(progressBar()->value(), 0);
 
     // Once the cause is gone, the same window converts the same file.
     if (breakage == Breakage::CardFileIsADirectory) {
@@ -480,8 +481,8 @@ void WindowTest::closingDuringARunCancelsIt() {
 void WindowTest::fileListShowsOnlyTextFiles() {
     QDir root(root_);
     QVERIFY(root.mkdir("mixed"));
-    for (const char* name :
-         {"a.txt", "B.TXT", "c.Txt", "r.txt", "d.vyx", ".hidden.txt", "e.txt.bak", "ftxt"}) {
+    for (const char* name : {"a.txt", "B.TXT", "c.Txt", "r.txt", "d.vyx", ".hidden.txt",
+                             "e.txt.bak", "ftxt", "g.csv", "H.TSV", "i.xlsx", ".j.csv"}) {
         QVERIFY(writeFile(path("mixed/") + QLatin1String(name), "x"));
     }
     QVERIFY(QFile::setPermissions(path("mixed/r.txt"), QFileDevice::ReadOwner));
@@ -493,7 +494,7 @@ void WindowTest::fileListShowsOnlyTextFiles() {
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
-    QCOMPARE(itemTexts(&list), QStringList({"a.txt", "B.TXT", "c.Txt", "r.txt"}));
+    QCOMPARE(itemTexts(&list), QStringList({"a.txt", "B.TXT", "c.Txt", "g.csv", "H.TSV", "r.txt"}));
     QVERIFY(list.fileName().isEmpty());
     QVERIFY(clickEntry(&list, "c.Txt"));
     QCOMPARE(clicked.count(), 1);
@@ -508,22 +509,29 @@ void WindowTest::fileListShowsOnlyTextFiles() {
 void WindowTest::enterOnCreatePressesIt_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
-                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::addColumn<bool>("inFileList");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << false;
+    QTest::newRow("Enter in the file list")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter in the file list")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
 }
 
 void WindowTest::enterOnCreatePressesIt() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, inFileList);
     QVERIFY(clickEntry(fileList(), "list.txt"));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    createButton()->setFocus(Qt::TabFocusReason);
-    QVERIFY(createButton()->hasFocus());
+    QWidget* focus = inFileList ? static_cast<QWidget*>(fileList()) : createButton();
+    focus->setFocus(Qt::TabFocusReason);
+    QVERIFY(focus->hasFocus());
 
     QSignalSpy finished(form_.get(), &TForm1::runFinished);
-    QTest::keyClick(createButton(), Qt::Key(key), modifiers);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
     QVERIFY(finished.wait(30000));
     QCOMPARE(readFile(path("list.vyx")), kNormalCards);
     QCOMPARE(finished.count(), 1);
@@ -793,9 +801,16 @@ void WindowTest::anArgumentOpensWhatItNames_data() {
                                          << "Alpha" << QStringList{} << "";
     QTest::newRow("another file") << "Alpha/notes.md"
                                   << "Alpha" << QStringList{} << "";
+    QTest::newRow("several word lists") << "other.txt|/list.txt"
+                                        << "" << QStringList{"list.txt", "other.txt"} << "";
+    QTest::newRow("missing among several")
+        << "gone.txt|list.txt|Alpha/inner.txt|nothing.txt"
+        << "" << QStringList{"list.txt"}
+        << "Не удаётся открыть файл \"gone.txt\". Нет такого файла или папки.\n"
+           "Не удаётся открыть файл \"nothing.txt\". Нет такого файла или папки.";
     QTest::newRow("missing") << "gone.txt"
                              << "" << QStringList{}
-                             << "Cannot open file \"gone.txt\". No such file or directory.";
+                             << "Не удаётся открыть файл \"gone.txt\". Нет такого файла или папки.";
 }
 
 void WindowTest::anArgumentOpensWhatItNames() {
@@ -804,12 +819,21 @@ void WindowTest::anArgumentOpensWhatItNames() {
     QFETCH(QStringList, chosen);
     QFETCH(QString, error);
     QVERIFY(writeFile(path("Alpha/notes.md"), "not a word list"));
-    if (argument.startsWith(QLatin1Char('/'))) {
-        argument = root_ + argument;
+    // Several arguments, as a file manager's multiple selection gives them, are split at "|".
+    QList<QByteArray> arguments;
+    for (QString one : argument.split(QLatin1Char('|'))) {
+        if (one.startsWith(QLatin1Char('/'))) {
+            one = root_ + one;
+        }
+        arguments << QFile::encodeName(one);
     }
 
     MessageBoxWatcher box;
-    form_->openArgument(QFile::encodeName(argument));
+    if (arguments.size() == 1) {
+        form_->openArgument(arguments.first());
+    } else {
+        form_->openArguments(arguments);
+    }
 
     const QString folder = directory.isEmpty() ? root_ : path(directory);
     QCOMPARE(directoryList()->directory(), folder);
@@ -1035,6 +1059,56 @@ void WindowTest::labelsStayInTheirBoxes() {
         QVERIFY2(label->sizeHint().width() <= designed.width, designed.name);
         QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), designed.name);
     }
+}
+
+void WindowTest::theFormFitsItsScreen() {
+    // The screen the test runs on (see tests/ui/CMakeLists.txt): large enough for the form as
+    // designed, or a laptop's at a display scaling it does not fit at.
+    const QRect work = form_->screen()->availableGeometry();
+    const double factor = form_->designScale();
+    QVERIFY(factor > 0.25 && factor <= 1.0);
+    QVERIFY2(
+        form_->frameGeometry().height() <= work.height(),
+        qPrintable(
+            QStringLiteral("%1 > %2").arg(form_->frameGeometry().height()).arg(work.height())));
+    QVERIFY(form_->frameGeometry().width() <= work.width());
+    if (factor == 1.0) {
+        QCOMPARE(form_->size(), QSize(441, 611));
+    } else {
+        // No smaller than it must be: it takes the screen's height, but for the frame.
+        QVERIFY(form_->height() >= work.height() - 60);
+    }
+
+    // In proportion, as designed: the controls' places and sizes, the fonts and the rows.
+    const auto near = [](int actual, double expected) {
+        return std::abs(actual - expected) <= 1.0;
+    };
+    const struct {
+        const char* name;
+        QRect designed;
+    } controls[] = {{"Panel3", {8, 312, 425, 233}},       {"DirectoryListBox1", {16, 17, 393, 209}},
+                    {"FileListBox1", {16, 10, 185, 207}}, {"Button1", {24, 8, 121, 41}},
+                    {"ProgressBar1", {151, 8, 266, 41}},  {"Image1", {2, 2, 49, 49}}};
+    for (const auto& control : controls) {
+        const auto* widget = form_->findChild<QWidget*>(QLatin1String(control.name));
+        QVERIFY(widget != nullptr);
+        const QRect box = widget->geometry();
+        QVERIFY2(near(box.x(), control.designed.x() * factor) &&
+                     near(box.y(), control.designed.y() * factor) &&
+                     near(box.width(), control.designed.width() * factor) &&
+                     near(box.height(), control.designed.height() * factor),
+                 control.name);
+    }
+    QVERIFY(near(createButton()->font().pixelSize(), 24 * factor));
+    QVERIFY(near(form_->font().pixelSize(), 11 * factor));
+    QVERIFY(near(fileList()->visualRect(fileList()->model()->index(0, 0)).height(), 13 * factor));
+    const auto* logo = form_->findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(logo->hasScaledContents() == (factor != 1.0));
+
+    // And it works as designed: a word list chosen and converted.
+    QVERIFY(clickEntry(fileList(), "list.txt"));
+    QVERIFY(create());
+    QCOMPARE(readFile(path("list.vyx")), kNormalCards);
 }
 
 QTEST_MAIN(WindowTest)

@@ -17,7 +17,7 @@
 #include "ErrorBox.h"
 #include "FolderWatcher.h"
 #include "NativeNames.h"
-#include "vyx/messages.h"
+#include "WindowMessages.h"
 
 namespace {
 
@@ -112,9 +112,8 @@ bool DirectoryListBox::openNativeDirectory(const QByteArray& path) {
     if (error != 0) {
         // An entry that has gone is dropped before the box shows.
         rebuild();
-        vyxui::showErrorBox(this, QStringLiteral("Cannot open directory \"%1\". %2")
-                                      .arg(vyxui::displayName(path),
-                                           QString::fromStdString(vyx::systemErrorText(error))));
+        vyxui::showErrorBox(this, QString::fromStdString(vyxui::cannotOpenDirectoryText(
+                                      vyxui::displayName(path).toStdString(), error)));
         return false;
     }
     directory_ = vyxui::currentNativeDirectory();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int ItemHeight = 13;
 // A burst of changes (a program saving a file in steps) is read once.
 constexpr int ChangeDelayMs = 50;
 // How long one batch of a change may hold up the window, and the rows it takes at a time.
@@ -27,11 +26,14 @@ constexpr std::size_t RowsPerStep = 256;
 // Gives every entry the list's fixed item height.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit FixedHeightDelegate(FileListBox* list) : QStyledItemDelegate(list), list_(list) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), list_->itemHeight()};
     }
+
+private:
+    const FileListBox* list_;
 };
 
 std::vector<std::string> wordLists(const QByteArray& directory) {
@@ -161,6 +163,14 @@ void FileListBox::choose(const std::vector<std::string>& names) {
     if (first.isValid()) {
         scrollTo(first);
     }
+}
+
+void FileListBox::setItemHeight(int pixels) {
+    itemHeight_ = pixels;
+    // Uniform item sizes are measured once; measure again.
+    setUniformItemSizes(false);
+    setUniformItemSizes(true);
+    doItemsLayout();
 }
 
 void FileListBox::focusInEvent(QFocusEvent* event) {

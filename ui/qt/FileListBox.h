@@ -16,10 +16,10 @@
 class FileListModel;
 class FolderWatcher;
 
-// The word lists of one directory: the ordinary files whose names end in ".txt" (in any
-// letter case), in the lists' order (lessByName), names as stored (a name that is not valid
-// UTF-8 is shown with replacement characters and kept as its bytes); directories and hidden
-// files are left out. It starts at the process's current directory, and follows that
+// The word lists of one directory: the ordinary files whose names end in ".txt", ".csv" or
+// ".tsv" (in any letter case), in the lists' order (lessByName), names as stored (a name that is
+// not valid UTF-8 is shown with replacement characters and kept as its bytes); directories and
+// hidden files are left out. It starts at the process's current directory, and follows that
 // directory while it shows it: a change is read on a thread of its own, and brought into the
 // list a few rows at a time, so that a folder of thousands of word lists keeps the window
 // responsive; the chosen entries stay chosen while their files exist, and the entries on
@@ -36,7 +36,7 @@ public:
 
     QString directory() const;
     QByteArray nativeDirectory() const { return directory_; }
-    QString mask() const { return QStringLiteral("*.txt"); }
+    QString mask() const { return QStringLiteral("*.txt;*.csv;*.tsv"); }
 
     // The chosen entries' full paths, in the list's order: the directory, "/" unless the
     // directory already ends in one, and the entry's name. fileName() is the first, for
@@ -64,6 +64,11 @@ public:
     // Whether a change in the directory is still being brought in.
     bool updating() const { return scanning_ || !edits_.empty(); }
 
+    // Every entry's height in pixels: 13 as designed, less where the form is drawn smaller to
+    // fit the screen.
+    void setItemHeight(int pixels);
+    int itemHeight() const { return itemHeight_; }
+
 signals:
     void fileClicked();
     // A change in the directory has been brought in whole.
@@ -84,6 +89,7 @@ private:
     FileListModel* model_;
     FolderWatcher* watcher_;
     bool refilling_ = false;
+    int itemHeight_ = 13;
     QTimer changeDelay_;
     QTimer nextBatch_;
     // The folder is read again on this thread; a result for a directory no longer shown

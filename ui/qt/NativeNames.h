@@ -29,8 +29,9 @@ enum class EntryKind { Directories, Files };
 
 // The entries of `directory` of one kind, hidden ones (starting with ".") left out, sorted by
 // lessByName(). Files are the word lists: ordinary files (or links to them) whose names end
-// in ".txt" in any letter case. Symbolic links to directories count as directories. Returns
-// false, with the system's error code in `error`, when the directory cannot be read.
+// in ".txt", ".csv" or ".tsv" in any letter case. Symbolic links to directories count as
+// directories. Returns false, with the system's error code in `error`, when the directory
+// cannot be read.
 bool listDirectory(const QByteArray& directory, EntryKind kind, std::vector<std::string>& names,
                    int& error);
 

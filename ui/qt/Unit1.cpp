@@ -11,13 +11,19 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <string>
 
 #include "ErrorBox.h"
+#include "FormFit.h"
 #include "NativeNames.h"
+#include "Panel.h"
+#include "WindowMessages.h"
 #include "ui_Unit1.h"
 #include "vyx/conversion.h"
 #include "vyx/messages.h"
@@ -99,8 +105,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         button->setPalette(palette);
     }
 
-    // Enter, on the main keyboard or the keypad, presses the focused "Создать" as Space does.
+    // Enter, on the main keyboard or the keypad, presses the focused "Создать" as Space does;
+    // in the file list it converts the chosen lists, as "Создать" would.
     ui->Button1->installEventFilter(this);
+    ui->FileListBox1->installEventFilter(this);
 
     connect(ui->DirectoryListBox1, &DirectoryListBox::changed, this,
             &TForm1::DirectoryListBox1Change);
@@ -114,7 +122,73 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     progressTimer_.setInterval(ProgressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { run_.poll(); });
 
+    // The design as drawn at its own size, for fitToScreen() to scale from: the form and the
+    // controls placed on it and on its panels (not the parts the lists and bars are made of,
+    // which they place themselves).
+    design_.push_back({this, geometry(), font(), true});
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        QWidget* parent = widget->parentWidget();
+        if (parent == this || qobject_cast<Panel*>(parent) != nullptr) {
+            design_.push_back({widget, widget->geometry(), widget->font(),
+                               widget->testAttribute(Qt::WA_SetFont)});
+        }
+    }
+
     FormCreate();
+}
+
+double TForm1::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return designScale_;
+    }
+    const QRect work = screen->availableGeometry();
+    // The window manager's frame is known only once the window shows; before, borders and a
+    // title bar of a common size stand in.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (!isVisible() || frame.isEmpty()) {
+        frame = QSize(10, 40);
+    }
+    const double factor =
+        vyxui::fittingScale(1.0, work.width(), work.height(), frame.width(), frame.height());
+    if (std::abs(factor - designScale_) > 1e-3) {
+        scaleDesign(factor);
+    }
+    return designScale_;
+}
+
+void TForm1::scaleDesign(double factor) {
+    designScale_ = factor;
+    const auto at = [factor](int pixels) { return int(std::lround(pixels * factor)); };
+    for (const Designed& designed : design_) {
+        if (designed.ownFont) {
+            QFont font = designed.font;
+            if (font.pixelSize() > 0) {
+                font.setPixelSize(std::max(1, at(font.pixelSize())));
+            } else if (font.pointSizeF() > 0) {
+                font.setPointSizeF(font.pointSizeF() * factor);
+            }
+            designed.widget->setFont(font);
+        }
+        const QRect& box = designed.geometry;
+        if (designed.widget == this) {
+            resize(at(box.width()), at(box.height()));
+            continue;
+        }
+        // Edges, not sizes, are rounded, so that neighbours stay as close as designed.
+        designed.widget->setGeometry(
+            QRect(QPoint(at(box.left()), at(box.top())),
+                  QPoint(at(box.right() + 1) - 1, at(box.bottom() + 1) - 1)));
+    }
+    ui->Image1->setScaledContents(factor != 1.0);
+    ui->FileListBox1->setItemHeight(std::max(1, at(13)));
+    // The folders' icons set the directory list's rows; they shrink with the rest.
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, ui->DirectoryListBox1);
+    ui->DirectoryListBox1->setIconSize(factor == 1.0 ? QSize() : QSize(at(icon), at(icon)));
+    for (QLabel* label : {ui->Label7, ui->Label1, ui->Label4, ui->Label5, ui->Label6, ui->Label8,
+                          ui->Label9, ui->Label10}) {
+        fitToBox(label);
+    }
 }
 
 TForm1::~TForm1() {
@@ -161,15 +235,26 @@ QStringList TForm1::selectedSourcePaths() const {
     return paths;
 }
 
-void TForm1::openArgument(const QByteArray& path) {
-    const vyxui::Opening opening = vyxui::openingForArgument(vyxui::givenPath(path));
-    if (!opening.accepted) {
-        showError(vyx::Status::withSystem(vyx::ErrorKind::CannotOpen, vyx::systemErrorText(ENOENT))
-                      .setPath(path.toStdString())
-                      .message());
-        return;
+void TForm1::openArguments(const QList<QByteArray>& paths) {
+    std::vector<vyxui::GivenPath> given;
+    std::string missing;
+    for (const QByteArray& path : paths) {
+        given.push_back(vyxui::givenPath(path));
+        if (given.back().kind == vyxui::PathKind::Missing) {
+            missing += (missing.empty() ? "" : "\n") +
+                       vyx::messageForDisplay(vyxui::windowErrorText(
+                           vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
+                                                   vyx::systemErrorText(ENOENT))
+                               .setPath(path.toStdString())));
+        }
     }
-    open(opening);
+    const vyxui::Opening opening = vyxui::openingForArguments(given);
+    if (opening.accepted) {
+        open(opening);
+    }
+    if (!missing.empty()) {
+        showError(missing);
+    }
 }
 
 void TForm1::open(const vyxui::Opening& opening) {
@@ -284,6 +369,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() &&
             ui->Button1->isEnabled()) {
             ui->Button1->animateClick();
+            return true;
+        }
+    }
+    if (watched == ui->FileListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            if (ui->Button1->isEnabled()) {
+                Button1Click();
+            }
             return true;
         }
     }

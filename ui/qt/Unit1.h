@@ -43,10 +43,21 @@ public:
     // The command line's path: a folder opens in both lists; a word list opens its folder
     // and is chosen; a path that is not there is named in the error box, and the window
     // stays as it started.
-    void openArgument(const QByteArray& path);
+    void openArgument(const QByteArray& path) { openArguments({path}); }
+    // Several paths, as a file manager's multiple selection gives them: the word lists of the
+    // folder the first opens are chosen together (see vyxui::openingForArguments()); each
+    // path that is not there is named in one error box.
+    void openArguments(const QList<QByteArray>& paths);
 
     // Whether a conversion run is in progress.
     bool running() const { return run_.running(); }
+
+    // Before the window shows: where the form as designed, with a window frame, would not fit
+    // the work area of its screen (a high display scaling on a small screen), draws the whole
+    // of it smaller, in proportion, so that it does (see vyxui::fittingScale()). The factor
+    // it was drawn at, 1 as designed.
+    double fitToScreen();
+    double designScale() const { return designScale_; }
 
 signals:
     // A run has ended (after its error box, if it failed). Not emitted for a run that the
@@ -80,7 +91,19 @@ private:
     static vyxui::Opening openingFor(const QMimeData* data);
     void open(const vyxui::Opening& opening);
 
+    // Draws the form at `factor` times its designed size: every control's place and size, and
+    // every font, against the design.
+    void scaleDesign(double factor);
+
     std::unique_ptr<Ui::TForm1> ui;
+    struct Designed {
+        QWidget* widget;
+        QRect geometry;
+        QFont font;
+        bool ownFont;
+    };
+    std::vector<Designed> design_;
+    double designScale_ = 1.0;
     QList<QByteArray> selectedSourcePaths_;
     vyxui::ConversionRun run_{*this};
     QTimer progressTimer_;

@@ -6,8 +6,7 @@
 #include <system_error>
 
 #include "ProgressScale.h"
-#include "RunWarnings.h"
-#include "WindowTexts.h"
+#include "WindowMessages.h"
 #include "vyx/messages.h"
 
 namespace vyxui {
@@ -39,7 +38,7 @@ bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::Si
     if (wordListPaths.empty() ||
         std::any_of(wordListPaths.begin(), wordListPaths.end(),
                     [](const std::string& path) { return path.empty(); })) {
-        view_.showError(kNoFileSelected);
+        view_.showError(noFileSelectedText());
         return false;
     }
     order_ = order;
@@ -109,9 +108,7 @@ void ConversionRun::finishList() {
     List& list = lists_[current_];
     list.status = result.status;
     if (result.status.ok()) {
-        for (const Warning& warning : warningsOf(result.report)) {
-            list.warnings.push_back(warningText(warning));
-        }
+        list.warnings = warningsOf(result.report);
     }
     done_ += list.measured ? list.maximum : list.size;
     if (++current_ < lists_.size()) {
@@ -129,7 +126,7 @@ void ConversionRun::finish() {
         // Among several lists, each line names its list where its text does not.
         const std::string prefix = several ? fileNameOf(list.path) + ": " : std::string();
         if (!list.status.ok() && !list.status.cancelled()) {
-            const std::string text = list.status.message();
+            const std::string text = windowErrorText(list.status);
             failures.push_back(several && !vyx::errorTextNamesFile(list.status)
                                    ? vyx::messageForDisplay(prefix + text)
                                    : vyx::messageForDisplay(text));
@@ -138,9 +135,9 @@ void ConversionRun::finish() {
             warnings.push_back(vyx::messageForDisplay(prefix + warning));
         }
     }
-    if (failures.empty()) {
-        view_.setBarPosition(0);
-    }  // else the bar keeps the position the run had reached
+    // Empty again whatever the outcome: a bar left part-way after a failure would read as a
+    // run still going, or one that can be resumed.
+    view_.setBarPosition(0);
     view_.runEnded();
     if (!failures.empty()) {
         std::string text;

@@ -55,8 +55,8 @@ public:
     bool start(const std::vector<std::string>& wordListPaths, vyx::SideOrder order);
 
     // Moves the bar to the run's progress; at a list's end starts the next, and at the last
-    // one's, finishes: the bar goes back to empty when every list converted (it keeps its
-    // place otherwise), then one box tells of every failure and warning.
+    // one's, finishes: the bar goes back to empty, whether the lists converted or not, then
+    // one box tells of every failure and warning.
     void poll();
 
     // The window is closing: a run still going is cancelled and waited for; the lists not yet

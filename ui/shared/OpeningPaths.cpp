@@ -4,20 +4,23 @@
 namespace vyxui {
 
 bool isWordListName(const std::string& name) {
-    static const char suffix[] = ".txt";
+    // What the core converts: plain lists, and spreadsheets' and other programs' exports.
+    static const char* const suffixes[] = {".txt", ".csv", ".tsv"};
     if (name.size() <= 4) {
         return false;  // ".txt" alone names a hidden file, not a word list
     }
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = name[name.size() - 4 + i];
+    std::string suffix = name.substr(name.size() - 4);
+    for (char& c : suffix) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
-        if (c != suffix[i]) {
-            return false;
+    }
+    for (const char* known : suffixes) {
+        if (suffix == known) {
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 Opening openingForArgument(const GivenPath& path) {
@@ -29,6 +32,23 @@ Opening openingForArgument(const GivenPath& path) {
     opening.folder = path.folder;
     if (path.kind == PathKind::WordList) {
         opening.chosen.push_back(path.name);
+    }
+    return opening;
+}
+
+Opening openingForArguments(const std::vector<GivenPath>& paths, SameFolder sameFolder) {
+    Opening opening;
+    for (const GivenPath& path : paths) {
+        if (path.kind == PathKind::Missing) {
+            continue;
+        }
+        if (!opening.accepted) {
+            opening = openingForArgument(path);
+        } else if (path.kind == PathKind::WordList &&
+                   (sameFolder != nullptr ? sameFolder(path.folder, opening.folder)
+                                          : path.folder == opening.folder)) {
+            opening.chosen.push_back(path.name);
+        }
     }
     return opening;
 }

@@ -8,7 +8,4 @@ namespace vyxui {
 // The window's caption.
 constexpr const char* kWindowCaption = "VYX Card Generator V1.3";
 
-// The failure shown when "Создать" is pressed before a word list was selected.
-constexpr const char* kNoFileSelected = "Invalid characters in path";
-
 }  // namespace vyxui

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "ErrorBox.h"
+#include "WindowMessages.h"
 #include "WindowsPaths.h"
-#include "vyx/messages.h"
 #include "vyx/wide_text.h"
 
 void DirectoryListBox::create(HINSTANCE instance, HWND parent, HWND form, const RECT& area, int id,
@@ -107,9 +107,9 @@ void DirectoryListBox::fill(bool keepHighlight) {
 bool DirectoryListBox::openDirectory(const std::wstring& directory) {
     if (!SetCurrentDirectoryW(directory.c_str())) {
         const DWORD code = GetLastError();
-        vyxui::showErrorBox(GetAncestor(list_, GA_ROOT),
-                            "Cannot open directory \"" + vyx::narrow(directory) + "\". " +
-                                vyx::systemErrorText(static_cast<int>(code)));
+        vyxui::showErrorBox(
+            GetAncestor(list_, GA_ROOT),
+            vyxui::cannotOpenDirectoryText(vyx::narrow(directory), static_cast<int>(code)));
         return false;
     }
     showCurrentDirectory();

@@ -19,9 +19,9 @@ constexpr std::size_t kRowsPerStep = 64;
 WNDPROC listBoxProcedure = nullptr;
 
 // Ctrl+A chooses every entry, as in other lists of files; the form hears of it as of any
-// change of the choice. (A window procedure set in place of the list box's own: the common
-// controls' SetWindowSubclass costs Wine a quarter of a millisecond a message, seconds for a
-// folder of thousands of word lists.)
+// change of the choice, as it does of the first Down's. (A window procedure set in place of the
+// list box's own: the common controls' SetWindowSubclass costs Wine a quarter of a millisecond a
+// message, seconds for a folder of thousands of word lists.)
 LRESULT CALLBACK fileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
         const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
@@ -30,6 +30,20 @@ LRESULT CALLBACK fileListProcedure(HWND list, UINT message, WPARAM wParam, LPARA
             SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(list));
         }
+        return 0;
+    }
+    // With nothing chosen, the first Down (or Up) chooses the first file, as in the Qt window;
+    // the list box's own would move on from its caret, which sits on the first entry already,
+    // and choose the second.
+    if (message == WM_KEYDOWN && (wParam == VK_DOWN || wParam == VK_UP) &&
+        (GetKeyState(VK_SHIFT) & 0x8000) == 0 && (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+        SendMessageW(list, LB_GETSELCOUNT, 0, 0) == 0 &&
+        SendMessageW(list, LB_GETCOUNT, 0, 0) > 0) {
+        SendMessageW(list, LB_SETSEL, TRUE, 0);
+        SendMessageW(list, LB_SETANCHORINDEX, 0, 0);
+        SendMessageW(list, LB_SETCARETINDEX, 0, FALSE);
+        SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
         return 0;
     }
     return CallWindowProcW(listBoxProcedure, list, message, wParam, lParam);

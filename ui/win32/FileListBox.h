@@ -15,13 +15,13 @@
 #include "FolderEdits.h"
 #include "FolderWatcher.h"
 
-// The word lists of one directory: ordinary files whose names end in ".txt" (in any letter
-// case), in the lists' order (lessByName); directories, hidden and system files are left out.
-// It follows its directory while it shows it: a change is read again on the watcher's thread
-// and brought into the list a few rows at a time, so that a folder of thousands of word lists
-// keeps the window responsive; the chosen entries stay chosen while their files exist, and the
-// entries on screen stay where they are. Several entries can be chosen (Shift or Ctrl with a
-// click or the arrow keys, Ctrl+A).
+// The word lists of one directory: ordinary files whose names end in ".txt", ".csv" or
+// ".tsv" (in any letter case), in the lists' order (lessByName); directories, hidden and
+// system files are left out. It follows its directory while it shows it: a change is read
+// again on the watcher's thread and brought into the list a few rows at a time, so that a
+// folder of thousands of word lists keeps the window responsive; the chosen entries stay
+// chosen while their files exist, and the entries on screen stay where they are. Several
+// entries can be chosen (Shift or Ctrl with a click or the arrow keys, Ctrl+A).
 class FileListBox {
 public:
     // What the list posts to the form, which passes it back: a change read, and the next

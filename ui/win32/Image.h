@@ -13,7 +13,7 @@ namespace vyxui {
 bool registerImageClass(HINSTANCE instance);
 
 // An image at `area` (in device pixels) of `parent` showing `bitmap`, which stays the
-// caller's.
-HWND createImage(HINSTANCE instance, HWND parent, const RECT& area, HBITMAP bitmap);
+// caller's, drawn at `dpi` (the bitmap's pixels are designed pixels, at 96 DPI).
+HWND createImage(HINSTANCE instance, HWND parent, const RECT& area, HBITMAP bitmap, int dpi);
 
 }  // namespace vyxui

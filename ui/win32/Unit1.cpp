@@ -3,12 +3,16 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ErrorBox.h"
+#include "FormFit.h"
 #include "FormStyle.h"
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
 #include "RadioButton.h"
+#include "WindowMessages.h"
 #include "WindowTexts.h"
 #include "WindowsPaths.h"
 #include "vyx/messages.h"
@@ -111,14 +115,34 @@ HWND TForm1::createLabel(HWND parent, int x, int y, int width, int height, const
 
 bool TForm1::create(int showCommand) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT frame{0, 0, scaled(441), scaled(611)};
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // Everything is drawn at dpi_, the controls, the fonts and the logo alike: where the form
+    // at the screen's DPI would not fit the work area, a lower one shrinks it as a whole.
+    RECT border{0, 0, 0, 0};
+    AdjustWindowRectEx(&border, style, FALSE, 0);
+    const double scale =
+        vyxui::fittingScale(dpi_ / 96.0, work.right - work.left, work.bottom - work.top,
+                            border.right - border.left, border.bottom - border.top);
+    dpi_ = std::min(dpi_, static_cast<int>(scale * 96.0));
+    RECT frame{0, 0, scaled(vyxui::kFormWidth), scaled(vyxui::kFormHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    Form1 =
-        CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, vyx::widen(vyxui::kWindowCaption).c_str(),
-                        style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                        frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    Form1 = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass,
+                            vyx::widen(vyxui::kWindowCaption).c_str(), style, CW_USEDEFAULT,
+                            CW_USEDEFAULT, width, height, nullptr, nullptr, instance_, this);
     if (Form1 == nullptr) {
         return false;
+    }
+    // The default place cascades down and right from the last window's; a form that fits only
+    // just would run off the work area's end there.
+    RECT placed{};
+    GetWindowRect(Form1, &placed);
+    const int left = std::max<int>(work.left, std::min<int>(placed.left, work.right - width));
+    const int top = std::max<int>(work.top, std::min<int>(placed.top, work.bottom - height));
+    if (left != placed.left || top != placed.top) {
+        SetWindowPos(Form1, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     createControls();
     FormCreate();
@@ -142,7 +166,7 @@ void TForm1::createControls() {
 
     // Created in tab order: a window's place among its siblings is its place in the tab order.
     Panel1 = vyxui::createPanel(instance_, Form1, area(8, 7, 425, 52));
-    Image1 = vyxui::createImage(instance_, Panel1, area(2, 2, 49, 49), logo_);
+    Image1 = vyxui::createImage(instance_, Panel1, area(2, 2, 49, 49), logo_, dpi_);
     Label3 = createLabel(Panel1, 64, 2, 345, 49,
                          L"Генератор VYX-карточек для программ Tulvena и Parlomat. ", bannerFont,
                          DT_LEFT | DT_WORDBREAK);
@@ -227,11 +251,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (id == kDirectoryListBox1 && code == LBN_DBLCLK) {
                 openDirectoryEntry();
             } else if (id == IDOK) {
-                // Enter: opens the directory list's entry, or presses the focused button.
+                // Enter: opens the directory list's entry; in the file list, or on the focused
+                // button, converts the chosen lists as "Создать" does.
                 const HWND focus = GetFocus();
                 if (focus == DirectoryListBox1.handle()) {
                     openDirectoryEntry();
-                } else if (focus == Button1 && IsWindowEnabled(Button1)) {
+                } else if ((focus == Button1 || focus == FileListBox1.handle()) &&
+                           IsWindowEnabled(Button1)) {
                     Button1Click();
                 }
             }
@@ -345,17 +371,27 @@ void TForm1::openDirectoryEntry() {
 
 // --- Paths from outside ----------------------------------------------------------------------
 
-void TForm1::openArgument(const std::wstring& path) {
-    unsigned long code = 0;
-    const vyxui::Opening opening = vyxui::openingForArgument(vyxui::givenPath(path, &code));
-    if (!opening.accepted) {
-        showError(vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
-                                          vyx::systemErrorText(static_cast<int>(code)))
-                      .setPath(vyx::narrow(path))
-                      .message());
-        return;
+void TForm1::openArguments(const std::vector<std::wstring>& paths) {
+    std::vector<vyxui::GivenPath> given;
+    std::string missing;
+    for (const std::wstring& path : paths) {
+        unsigned long code = 0;
+        given.push_back(vyxui::givenPath(path, &code));
+        if (given.back().kind == vyxui::PathKind::Missing) {
+            missing += (missing.empty() ? "" : "\n") +
+                       vyx::messageForDisplay(vyxui::windowErrorText(
+                           vyx::Status::withSystem(vyx::ErrorKind::CannotOpen,
+                                                   vyx::systemErrorText(static_cast<int>(code)))
+                               .setPath(vyx::narrow(path))));
+        }
     }
-    open(opening);
+    const vyxui::Opening opening = vyxui::openingForArguments(given, vyxui::sameFolder);
+    if (opening.accepted) {
+        open(opening);
+    }
+    if (!missing.empty()) {
+        showError(missing);
+    }
 }
 
 vyxui::Opening TForm1::openingFor(const DropTarget::Paths& paths) {

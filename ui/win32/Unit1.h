@@ -35,10 +35,11 @@ public:
     bool create(int showCommand);
     HWND handle() const { return Form1; }
 
-    // The command line's path, in any form Windows knows: a folder opens in both lists; a
-    // word list opens its folder and is chosen; a path that is not there is named in the
-    // error box, and the window stays as it started.
-    void openArgument(const std::wstring& path);
+    // The command line's paths, in any form Windows knows: a folder opens in both lists; word
+    // lists open their folder and are chosen together (see vyxui::openingForArguments()); each
+    // path that is not there is named in one error box, and with none left the window stays
+    // as it started.
+    void openArguments(const std::vector<std::wstring>& paths);
 
     // The full paths (UTF-8) of the word lists last chosen in the file list, in its order;
     // empty until the user chooses one.

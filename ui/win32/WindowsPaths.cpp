@@ -55,12 +55,12 @@ std::vector<std::string> wordLists(const std::wstring& directory) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
     const HANDLE search =
-        FindFirstFileExW((withSeparator(directory) + L"*.txt").c_str(), FindExInfoBasic, &found,
+        FindFirstFileExW((withSeparator(directory) + L"*").c_str(), FindExInfoBasic, &found,
                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            // Only ordinary files, and only names that end in ".txt" (the pattern matches
-            // short names too, so "words.txt2" would come along).
+            // Only ordinary files, and only word lists' names (a pattern such as "*.txt"
+            // would match short names too, so "words.txt2" would come along).
             if ((found.dwFileAttributes &
                  (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0) {
                 std::string name = vyx::narrow(found.cFileName);

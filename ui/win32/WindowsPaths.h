@@ -23,7 +23,8 @@ std::wstring currentDirectory();
 void sortByName(std::vector<std::wstring>& names);
 
 // The word lists of `directory`: ordinary files (not hidden, not system) whose names end in
-// ".txt" in any letter case, as UTF-8, in the lists' order. Empty when it cannot be read.
+// ".txt", ".csv" or ".tsv" in any letter case, as UTF-8, in the lists' order. Empty when it
+// cannot be read.
 std::vector<std::string> wordLists(const std::wstring& directory);
 
 // Any form of path a user or a file manager hands over, as one full path: relative to the
