@@ -247,10 +247,16 @@ TEST_F(VyxconvTest, ThePlainFormatIsReadAsItAlwaysWas) {
     // Read otherwise by default, each for a reason: blank lines between cards passed over
     // (cr-cr-and-lf-cr, mixed-line-ends), a first line that is a card (tab-in-name), UTF-8
     // lines kept UTF-8 beside one that is not (nomark-one-bad-byte-decides-all,
-    // nomark-utf8-breaks-after-cards).
-    const std::vector<std::string> readOtherwise = {
-        "cr-cr-and-lf-cr.txt", "mixed-line-ends.txt", "nomark-one-bad-byte-decides-all.txt",
-        "nomark-utf8-breaks-after-cards.txt", "tab-in-name.txt"};
+    // nomark-utf8-breaks-after-cards), UTF-32 read as UTF-32 (utf32le-mark-crlf,
+    // utf32be-nomark-crlf), a picture refused (png-image).
+    const std::vector<std::string> readOtherwise = {"cr-cr-and-lf-cr.txt",
+                                                    "mixed-line-ends.txt",
+                                                    "nomark-one-bad-byte-decides-all.txt",
+                                                    "nomark-utf8-breaks-after-cards.txt",
+                                                    "tab-in-name.txt",
+                                                    "utf32le-mark-crlf.txt",
+                                                    "utf32be-nomark-crlf.txt",
+                                                    "png-image.txt"};
 
     std::vector<std::string> plainArguments = {"--format=plain"};
     plainArguments.insert(plainArguments.end(), files.begin(), files.end());
