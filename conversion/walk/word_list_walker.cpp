@@ -186,7 +186,8 @@ bool WordListWalker::skipBlankLine() {
             return false;  // the end of the text: the walk lets trailing blanks go anyway
         }
         const char c = buffer_[begin_ + spaces];
-        if (c == ' ') {
+        // A spreadsheet's empty row is its TABs alone.
+        if (c == ' ' || c == '\t') {
             if (++spaces > kCardWindow) {
                 return false;
             }

@@ -88,8 +88,8 @@ private:
     void consume(std::size_t count);
     void consumeLineEnd();
     bool moreThanOneUnitRemains();
-    // Passes over a line of nothing but spaces; false, having passed over nothing, if the
-    // text there is not one.
+    // Passes over a line of nothing but spaces and TABs (a blank line, a spreadsheet's empty
+    // row); false, having passed over nothing, if the text there is not one.
     bool skipBlankLine();
     // Tells the progress observer the position, if it moved on; false when it asks to stop.
     bool reportProgress();

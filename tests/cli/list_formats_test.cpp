@@ -248,7 +248,8 @@ TEST_F(VyxconvTest, ThePlainFormatIsReadAsItAlwaysWas) {
     // (cr-cr-and-lf-cr, mixed-line-ends), a first line that is a card (tab-in-name), UTF-8
     // lines kept UTF-8 beside one that is not (nomark-one-bad-byte-decides-all,
     // nomark-utf8-breaks-after-cards), UTF-32 read as UTF-32 (utf32le-mark-crlf,
-    // utf32be-nomark-crlf), a picture refused (png-image).
+    // utf32be-nomark-crlf), a picture refused (png-image), a spreadsheet's empty row passed
+    // over (further-tabs).
     const std::vector<std::string> readOtherwise = {"cr-cr-and-lf-cr.txt",
                                                     "mixed-line-ends.txt",
                                                     "nomark-one-bad-byte-decides-all.txt",
@@ -256,6 +257,7 @@ TEST_F(VyxconvTest, ThePlainFormatIsReadAsItAlwaysWas) {
                                                     "tab-in-name.txt",
                                                     "utf32le-mark-crlf.txt",
                                                     "utf32be-nomark-crlf.txt",
+                                                    "further-tabs.txt",
                                                     "png-image.txt"};
 
     std::vector<std::string> plainArguments = {"--format=plain"};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "card_file_reader.h"
 #include "decode/ansi_code_page.h"
 #include "decode/text_decoder.h"
 #include "word_lists.h"
@@ -233,6 +234,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // A blank remainder is let go, and is no line that runs on.
                       ReportCase{"BlankRemainder", "N\r\nA\tB\r\n \r\n\r\n", 1, 0, 0},
                       ReportCase{"TabInTranslationOnly", "N\r\nA\tB\tC\r\n", 1, 0, 0}));
+
+// A spreadsheet's empty row, saved as its TABs alone: by default no card but a line passed
+// over as a blank one is; the plain format keeps its card of empty sides, as it always did.
+TEST(Report, ASpreadsheetsEmptyRowsArePassedOverByDefault) {
+    const std::string list = "Words\r\ncat\tкошка\r\n\t\r\n \t \t\r\ndog\tсобака\r\n";
+    const Converted automatic =
+        convert(list, vyx::SideOrder::Normal, nullptr, "w.txt", vyx::ListFormat::Automatic);
+    ASSERT_TRUE(automatic.result.status.ok()) << automatic.result.status.message();
+    EXPECT_EQ(readCardFile(automatic.document).cards, (Cards{{"cat", "кошка"}, {"dog", "собака"}}));
+    EXPECT_EQ(automatic.result.report.blankLinesSkipped, 2u);
+    EXPECT_EQ(automatic.result.report.firstBlankLineSkipped, 3u);
+
+    const Converted plain = convert(list);
+    ASSERT_TRUE(plain.result.status.ok()) << plain.result.status.message();
+    EXPECT_EQ(plain.result.report.cardCount, 4u);
+}
 
 TEST(Report, ValidUtf8IsNotReadAsTheAnsiCodePage) {
     for (const std::string& bytes : {std::string("ИМЯ\r\nA\tB"), kMark8 + "N", std::string("N")}) {
