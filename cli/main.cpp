@@ -38,7 +38,7 @@
 namespace {
 
 #ifdef _WIN32
-#define ANSI_CODE_PAGE "the system's\nANSI code page"  // broken to fit the usage's lines
+#define ANSI_CODE_PAGE "the system's ANSI code page"
 // Neither cmd nor PowerShell expands wildcards; vyxconv does (see wildcards.h).
 #define WILDCARDS "A FILE holding * or ? stands for the files it matches, in name order.\n"
 #else
@@ -53,8 +53,9 @@ constexpr const char* kUsage =
     "\n"
     "Each FILE, whose name ends in .txt, .csv or .tsv, is converted into a card file\n"
     "beside it whose name ends in .vyx instead; an existing card file is replaced\n"
-    "whole, or left as it was if the conversion fails. With -, the word list is read\n"
-    "from standard input and the card document written to standard output.\n" WILDCARDS
+    "whole, or left as it was if the conversion fails. With - as the only FILE, the\n"
+    "word list is read from standard input and the card document written to\n"
+    "standard output.\n" WILDCARDS
     "\n"
     "A word list's first line is the card list's name; every further line holds a\n"
     "word, a TAB and its translation. Such a list is read exactly so, without a\n"
