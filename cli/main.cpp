@@ -89,8 +89,9 @@ constexpr const char* kUsage =
     "      --version        output version information and exit\n"
     "\n"
     "Encodings (in any letter case; \"-\" and \"_\" may be left out): utf-8, utf-16le,\n"
-    "utf-16be, windows-1251 (cp1251), windows-1252 (cp1252), koi8-r, koi8-u,\n"
-    "cp866 (ibm866, 866), iso-8859-5 (cyrillic), mac-cyrillic (x-mac-cyrillic).\n"
+    "utf-16be, windows-1251 (cp1251, win1251), windows-1252 (cp1252, win1252),\n"
+    "koi8-r, koi8-u, cp866 (ibm866, 866, dos866), iso-8859-5 (cyrillic, iso-ir-144),\n"
+    "mac-cyrillic (x-mac-cyrillic, maccyrillic).\n"
     "\n"
     "Exit status: 0 if every file was converted, 1 if any failed, 2 on a usage error.\n";
 

@@ -392,9 +392,10 @@ start_window() {  # start_window FOLDER: the installed vyxgen.exe, until its win
     app_pid=$!
     wait_for xdotool search --onlyvisible --name '^VYX Card Generator' >/dev/null
 }
-close_window() {
+close_window() {  # as the user would, or else by force; fails when neither ends it
     wine taskkill /im vyxgen.exe >/dev/null 2>&1 || true
-    wait_for app_ended
+    wait_for app_ended || { wine taskkill /f /im vyxgen.exe >/dev/null 2>&1 || true; }
+    wait_for app_ended || return 1
     app_pid=
 }
 installed_version() {
@@ -438,7 +439,7 @@ try_running_copy() {
     done
     check "$label: the wizard asks for the program to be closed" [ "$(setup_windows)" -ge 2 ]
     check "$label: while it asks, version 1.2.0's files stay" installed_from "$installed" "$old_stage"
-    close_window
+    check "$label: the window closes" close_window
     # Retry, then Finish.
     for i in $(seq 15); do
         kill -0 "$setup_pid" 2>/dev/null || break
@@ -465,7 +466,7 @@ try_running_copy() {
     check "$label: every file stays" installed_from "$installed" "$stage"
     check "$label: the uninstall entry stays" [ "$(installed_version)" = "$version" ]
     check "$label: /S says why in %TEMP%\\vyxgen-setup.log" grep -q 'is running from' "$setup_log"
-    close_window
+    check "$label: the window closes" close_window
     check "$label: closed, it uninstalls" wine "$installed/uninstall.exe" /S
     settle
     check "$label: then the registry and drive C: are as they were" unchanged_since before
