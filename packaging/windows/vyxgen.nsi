@@ -89,7 +89,8 @@ Var Created          ; what the installation made that was not there: a sum of C
 !define MUI_ICON "../../ui/win32/vyxgen.ico"
 !define MUI_UNICON "../../ui/win32/vyxgen.ico"
 !define MUI_ABORTWARNING
-!define MUI_COMPONENTSPAGE_SMALLDESC
+; The description box beside the list, not the two lines under it: the descriptions take
+; three lines or more, in either language.
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
