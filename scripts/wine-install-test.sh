@@ -378,6 +378,12 @@ manifest_says() {  # manifest_says PROGRAM.exe
 for program in vyxgen.exe vyxconv.exe; do
     check "$program's manifest asks for no elevation and for long paths" manifest_says "$stage/$program"
 done
+# The zip's own documents are not in the programs' folder, where the window, started from
+# it, would list them as word lists.
+zip_top_level=$(zip -sf "$root/dist/vyxgen-$version-windows-x64.zip" | sed -n 's/^  //p' | grep -v /)
+detail=$zip_top_level check "the zip holds no .txt file beside the programs" \
+    eval '! printf "%s\n" "$zip_top_level" | grep -qi "\.txt$" &&
+          [ "$(printf "%s\n" "$zip_top_level" | sort | tr "\n" " ")" = "vyxconv.exe vyxgen.exe " ]'
 installed_from() {  # installed_from FOLDER STAGE: the programs and licence are STAGE's
     local file
     for file in vyxgen.exe vyxconv.exe LICENSE.txt; do
