@@ -404,8 +404,12 @@ close_window() {  # as the user would, or else by force; fails when neither ends
     wait_for app_ended || return 1
     app_pid=
 }
-installed_version() {
-    read_registry "HKCU\\$uninstall_key"
+installed_version() {  # the uninstall entry's version; cmd, under load, may answer nothing
+    local attempt
+    for attempt in 1 2 3; do
+        read_registry "HKCU\\$uninstall_key"
+        [ -n "$registry" ] && break
+    done
     value_data "$(values_of "HKCU\\$uninstall_key")" DisplayVersion
 }
 # The wizard's windows, the question box included: their captions start alike.
@@ -470,7 +474,10 @@ try_running_copy() {
     wine "$installed/uninstall.exe" /S "_?=$folder" || status=$?
     check "$label: /S fails with exit code 32 (it was $status)" [ "$status" = 32 ]
     check "$label: every file stays" installed_from "$installed" "$stage"
-    check "$label: the uninstall entry stays" [ "$(installed_version)" = "$version" ]
+    local entry
+    entry=$(installed_version)
+    detail="version: ${entry:-none}" check "$label: the uninstall entry stays" \
+        [ "$entry" = "$version" ]
     check "$label: /S says why in %TEMP%\\vyxgen-setup.log" grep -q 'is running from' "$setup_log"
     check "$label: the window closes" close_window
     check "$label: closed, it uninstalls" wine "$installed/uninstall.exe" /S
