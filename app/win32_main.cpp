@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// vyxgen for Windows: starts the common controls and OLE (for drag and drop), creates the
-// main window Form1, opens the paths on the command line if there are any ("vyxgen.exe
-// FILE.txt…" or a folder), and runs the message loop until the window closes. --help and
-// --version show their text instead (see showText()).
+// vyxgen for Windows: marks itself running, starts the common controls and OLE (for drag and
+// drop), creates the main window Form1, opens the paths on the command line if there are any
+// ("vyxgen.exe FILE.txt…" or a folder), and runs the message loop until the window closes.
+// --help and --version show their text instead (see showText()).
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -70,6 +70,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         return showText(vyxui::versionText(VYX_VERSION));
     }
 
+    // The installer and the uninstaller look for this mutex (by the same name, in
+    // packaging/windows/vyxgen.nsi) and ask for the window to be closed before they replace or
+    // remove its files. Held until the process ends, which releases it however it ends; a
+    // second copy running opens the same mutex, which is all it needs.
+    CreateMutexW(nullptr, FALSE, L"Local\\io.github.vyxgen.vyxgen.running");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     OleInitialize(nullptr);

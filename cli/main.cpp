@@ -40,7 +40,7 @@
 namespace {
 
 #ifdef _WIN32
-#define ANSI_CODE_PAGE "the system's\nANSI code page"  // broken to fit the usage's lines
+#define ANSI_CODE_PAGE "the system's ANSI code page"
 // Neither cmd nor PowerShell expands wildcards; vyxconv does (see wildcards.h).
 #define WILDCARDS "A FILE holding * or ? stands for the files it matches, in name order.\n"
 #else
@@ -55,8 +55,9 @@ constexpr const char* kUsage =
     "\n"
     "Each FILE, whose name ends in .txt, .csv or .tsv, is converted into a card file\n"
     "beside it whose name ends in .vyx instead; an existing card file is replaced\n"
-    "whole, or left as it was if the conversion fails. With -, the word list is read\n"
-    "from standard input and the card document written to standard output.\n" WILDCARDS
+    "whole, or left as it was if the conversion fails. With - as the only FILE, the\n"
+    "word list is read from standard input and the card document written to\n"
+    "standard output.\n" WILDCARDS
     "\n"
     "A word list's first line is the card list's name; every further line holds a\n"
     "word, a TAB and its translation. Such a list is read exactly so, without a\n"
@@ -92,9 +93,9 @@ constexpr const char* kUsage =
     "      --version        output version information and exit\n"
     "\n"
     "Encodings (in any letter case; \"-\" and \"_\" may be left out): utf-8, utf-16le,\n"
-    "utf-16be, utf-32le, utf-32be, windows-1251 (cp1251), windows-1252 (cp1252),\n"
-    "koi8-r, koi8-u, cp866 (ibm866, 866), iso-8859-5 (cyrillic), mac-cyrillic\n"
-    "(x-mac-cyrillic).\n"
+    "utf-16be, utf-32le, utf-32be, windows-1251 (cp1251, win1251), windows-1252\n"
+    "(cp1252, win1252), koi8-r, koi8-u, cp866 (ibm866, 866, dos866), iso-8859-5\n"
+    "(cyrillic, iso-ir-144), mac-cyrillic (x-mac-cyrillic, maccyrillic).\n"
     "\n"
     "Exit status: 0 if every file was converted (or, with --preview, could be read),\n"
     "1 if any failed, 2 on a usage error.\n";

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What the Windows programs' resources take from the project: the version resource's numbers
 # and texts (packaging/windows/version.h.in, with the copyright line of LICENSE) and the
-# window's manifest with the same version. Both land in VYX_GENERATED_DIR, which the .rc
+# programs' manifests with the same version. Both land in VYX_GENERATED_DIR, which the .rc
 # files' targets add to their include directories.
 set(VYX_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VYX_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
@@ -12,3 +12,5 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.h.in
     ${VYX_GENERATED_DIR}/vyx_version.h @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/ui/win32/vyxgen.manifest.in
     ${VYX_GENERATED_DIR}/vyxgen.manifest @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cli/vyxconv.manifest.in
+    ${VYX_GENERATED_DIR}/vyxconv.manifest @ONLY)

@@ -30,6 +30,8 @@ windows=(
 package=(
     build-essential debhelper dpkg-dev fakeroot cmake ninja-build qt6-base-dev libgl-dev
     lintian appstream desktop-file-utils man-db
+    xdg-utils libglib2.0-bin  # xdg-mime and gio, for scripts/check-text-default.sh
+    bash-completion           # for scripts/check-completion.sh
 )
 tests=(
     "${window[@]}" xvfb xauth libgtest-dev

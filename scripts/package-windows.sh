@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds what Windows users download, into dist/:
 #   vyxgen-VERSION-setup.exe         the installer (NSIS, packaging/windows/vyxgen.nsi)
-#   vyxgen-VERSION-windows-x64.zip   the two programs, LICENSE.txt and README.txt, to unpack
+#   vyxgen-VERSION-windows-x64.zip   the two programs, and doc\LICENSE.txt and doc\README.txt,
+#                                    to unpack (in a folder of their own, so that the window
+#                                    started there does not list them as word lists)
 #   SHA256SUMS                       the two files' SHA-256 sums
 # The programs are cross-built without the tests in build-windows-release/ (Release,
 # stripped); VERSION is the CMake project's. The text files get CR LF line ends, and
@@ -46,7 +48,13 @@ rm -f "$dist/$setup" "$dist/$archive" "$dist/SHA256SUMS"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
     -DOUTFILE="$dist/$setup" -DCOPYRIGHT="$copyright" packaging/windows/vyxgen.nsi
 
-(cd "$stage" && TZ=UTC zip -q -X -D "$dist/$archive" vyxgen.exe vyxconv.exe LICENSE.txt README.txt)
+zipped=$build/zip
+rm -rf "$zipped"
+mkdir -p "$zipped/doc"
+cp -p "$stage/vyxgen.exe" "$stage/vyxconv.exe" "$zipped/"
+cp -p "$stage/LICENSE.txt" "$stage/README.txt" "$zipped/doc/"
+touch -d "@$stamp" "$zipped/doc"
+(cd "$zipped" && TZ=UTC zip -q -X -D "$dist/$archive" vyxgen.exe vyxconv.exe doc/README.txt doc/LICENSE.txt)
 
 (cd "$dist" && sha256sum "$setup" "$archive" >SHA256SUMS)
 echo "Windows packages: dist/$setup, dist/$archive, dist/SHA256SUMS"

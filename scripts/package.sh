@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package from debian/ and checks it: lintian (--pedantic, no error and no
-# warning allowed), the desktop entry, the AppStream metadata and the manual pages as
-# installed. The packages land in dist/, with the build's log in dist/build.log and lintian's
-# report in dist/lintian.txt.
+# warning allowed), the desktop entry (and that it leaves .txt files to their program), the
+# AppStream metadata, the manual pages and the bash completion as installed. The packages
+# land in dist/, with the build's log in dist/build.log and lintian's report in
+# dist/lintian.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh package
@@ -58,6 +59,8 @@ dpkg-deb -x "dist/vyxgen_${version}_${arch}.deb" "$root"
 id=io.github.vyxgen.vyxgen
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || status=1
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || status=1
+bash scripts/check-text-default.sh "$root" || status=1  # .txt files keep their program
+bash scripts/check-completion.sh "$root" || status=1
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     if [ -n "$warnings" ]; then

@@ -9,8 +9,11 @@
 # registration and the PATH, runs the installed vyxconv.exe on a word list and on "*.txt" in
 # a folder of several, then uninstalls silently and checks that the files and the registry
 # are as they were before. The first time it also starts the installed vyxgen.exe with a word
-# list and closes it. Runs on a virtual screen (xvfb-run), since the installer and the window
-# need one.
+# list and closes it. Between the first two it installs an older build (1.2.0, every file
+# different) and, with its window open, installs over it silently and with the wizard (driven
+# by its keys) and uninstalls: nothing may change until the window is closed, and then every
+# file must be the new one. It also checks both programs' manifests. Runs on a virtual screen
+# (xvfb-run), since the installer and the window need one.
 #   scripts/wine-install-test.sh [SUMMARY-FILE]
 # Appends "wine-install PASSED 0 FAILED" to SUMMARY-FILE when given. Needs the Linux build in
 # build/ (its vyxconv writes the expected card files).
@@ -185,7 +188,9 @@ lists_windows="Z:${lists//\//\\}"  # Wine's drive Z: is /
     read -r appdata
     read -r program_data
     read -r program_files
-} < <(wine cmd /c 'echo %LOCALAPPDATA%\Programs&echo %USERPROFILE%\Documents&echo %APPDATA%&echo %ProgramData%&echo %ProgramW6432%' 2>/dev/null | tr -d '\r')
+    read -r temp_folder
+} < <(wine cmd /c 'echo %LOCALAPPDATA%\Programs&echo %USERPROFILE%\Documents&echo %APPDATA%&echo %ProgramData%&echo %ProgramW6432%&echo %TEMP%' 2>/dev/null | tr -d '\r')
+setup_log=$(unix_path "$temp_folder\vyxgen-setup.log")
 
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\vyxgen'
 application_key='Software\Classes\Applications\vyxgen.exe'
@@ -352,7 +357,136 @@ try_long_path() {
     check "$label: the registry and drive C: are as they were" unchanged_since before
 }
 
+# Installing over a running copy, and uninstalling it, must change nothing until the window is
+# closed. The copy running is an older version, so that every installed file tells which
+# version it is: the same files with bytes appended (a program runs with data after its
+# sections), installed by the same installer built as version 1.2.0.
+old_stage=$work/old-stage
+mkdir -p "$old_stage"
+for file in vyxgen.exe vyxconv.exe LICENSE.txt; do
+    { cat "$stage/$file"; printf 'old'; } >"$old_stage/$file"
+done
+old_setup=$work/vyxgen-1.2.0-setup.exe
+makensis -V1 -INPUTCHARSET UTF8 -DVERSION=1.2.0 -DSTAGE="$old_stage" -DOUTFILE="$old_setup" \
+    "-DCOPYRIGHT=$(grep -m 1 '^Copyright ' LICENSE)" packaging/windows/vyxgen.nsi >/dev/null
+# Both programs declare the user's own rights (so that Windows never takes either for an
+# installer and asks for an administrator) and paths longer than MAX_PATH.
+manifest_says() {  # manifest_says PROGRAM.exe
+    grep -aq '<requestedExecutionLevel level="asInvoker"' "$1" &&
+        grep -aq '<longPathAware [^>]*>true</longPathAware>' "$1"
+}
+for program in vyxgen.exe vyxconv.exe; do
+    check "$program's manifest asks for no elevation and for long paths" manifest_says "$stage/$program"
+done
+# The zip's own documents are not in the programs' folder, where the window, started from
+# it, would list them as word lists.
+zip_top_level=$(zip -sf "$root/dist/vyxgen-$version-windows-x64.zip" | sed -n 's/^  //p' | grep -v /)
+detail=$zip_top_level check "the zip holds no .txt file beside the programs" \
+    eval '! printf "%s\n" "$zip_top_level" | grep -qi "\.txt$" &&
+          [ "$(printf "%s\n" "$zip_top_level" | sort | tr "\n" " ")" = "vyxconv.exe vyxgen.exe " ]'
+installed_from() {  # installed_from FOLDER STAGE: the programs and licence are STAGE's
+    local file
+    for file in vyxgen.exe vyxconv.exe LICENSE.txt; do
+        same_file "$1/$file" "$2/$file" || return 1
+    done
+    [ -f "$1/uninstall.exe" ]
+}
+wait_for() { local i; for i in $(seq 150); do "$@" && return 0; sleep 0.2; done; return 1; }
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+start_window() {  # start_window FOLDER: the installed vyxgen.exe, until its window shows
+    (cd "$lists" && exec "$root/scripts/wine.sh" "$1/vyxgen.exe") >/dev/null 2>&1 &
+    app_pid=$!
+    wait_for xdotool search --onlyvisible --name '^VYX Card Generator' >/dev/null
+}
+close_window() {  # as the user would, or else by force; fails when neither ends it
+    wine taskkill /im vyxgen.exe >/dev/null 2>&1 || true
+    wait_for app_ended || { wine taskkill /f /im vyxgen.exe >/dev/null 2>&1 || true; }
+    wait_for app_ended || return 1
+    app_pid=
+}
+installed_version() {  # the uninstall entry's version; cmd, under load, may answer nothing
+    local attempt
+    for attempt in 1 2 3; do
+        read_registry "HKCU\\$uninstall_key"
+        [ -n "$registry" ] && break
+    done
+    value_data "$(values_of "HKCU\\$uninstall_key")" DisplayVersion
+}
+# The wizard's windows, the question box included: their captions start alike.
+setup_windows() { xdotool search --onlyvisible --name '^VYX Card Generator Setup' 2>/dev/null | wc -l; }
+press() {  # press KEY...: to the wizard's newest window
+    local window
+    window=$(xdotool search --onlyvisible --name '^VYX Card Generator Setup' 2>/dev/null | tail -n 1)
+    [ -z "$window" ] || xdotool windowfocus --sync "$window" key "$@" >/dev/null 2>&1 || true
+}
+
+try_running_copy() {
+    local label="over a running copy" folder="$user_programs\\vyxgen" installed
+    installed=$(unix_path "$folder")
+    snapshot before
+    check "$label: version 1.2.0 installs" wine "$old_setup" /S
+    check "$label: its window opens" start_window "$installed"
+
+    rm -f "$setup_log"
+    local status=0
+    wine "$setup" /S || status=$?  # no settle: it would wait for the window to end
+    check "$label: /S fails with exit code 32 (it was $status)" [ "$status" = 32 ]
+    check "$label: /S leaves version 1.2.0's files" installed_from "$installed" "$old_stage"
+    check "$label: /S leaves the uninstall entry at 1.2.0" [ "$(installed_version)" = 1.2.0 ]
+    detail=$(cat "$setup_log" 2>/dev/null) check "$label: /S says why in %TEMP%\\vyxgen-setup.log" \
+        grep -q 'is running from' "$setup_log"
+
+    # The wizard, by its buttons' keys (no window manager here: the keys go to the window
+    # given the focus): Alt+N Next, Alt+A I Agree, Alt+I Install, pressed again until the
+    # question about the open program shows as a second window.
+    wine "$setup" >/dev/null 2>&1 &
+    local setup_pid=$! i
+    wait_for eval '[ "$(setup_windows)" -ge 1 ]'
+    for i in $(seq 15); do
+        [ "$(setup_windows)" -ge 2 ] && break
+        press alt+n alt+a alt+i
+        sleep 1
+    done
+    check "$label: the wizard asks for the program to be closed" [ "$(setup_windows)" -ge 2 ]
+    check "$label: while it asks, version 1.2.0's files stay" installed_from "$installed" "$old_stage"
+    check "$label: the window closes" close_window
+    # Retry, then Finish.
+    for i in $(seq 15); do
+        kill -0 "$setup_pid" 2>/dev/null || break
+        press alt+r alt+f
+        sleep 1
+    done
+    # Stuck on a page: ended, to fail below.
+    kill -0 "$setup_pid" 2>/dev/null && wine taskkill /f /im "${setup##*/}" >/dev/null 2>&1
+    status=0
+    wait "$setup_pid" || status=$?
+    settle
+    check "$label: after Retry the wizard succeeds (exit code $status)" [ "$status" = 0 ]
+    check "$label: every file is the new version's" installed_from "$installed" "$stage"
+    check "$label: the uninstall entry says $version" [ "$(installed_version)" = "$version" ]
+
+    label="uninstalling a running copy"
+    check "$label: its window opens" start_window "$installed"
+    rm -f "$setup_log"
+    # In place (_?=), so that the exit code is the uninstaller's own, not that of the first
+    # copy, which only starts the real one from the temporary folder.
+    status=0
+    wine "$installed/uninstall.exe" /S "_?=$folder" || status=$?
+    check "$label: /S fails with exit code 32 (it was $status)" [ "$status" = 32 ]
+    check "$label: every file stays" installed_from "$installed" "$stage"
+    local entry
+    entry=$(installed_version)
+    detail="version: ${entry:-none}" check "$label: the uninstall entry stays" \
+        [ "$entry" = "$version" ]
+    check "$label: /S says why in %TEMP%\\vyxgen-setup.log" grep -q 'is running from' "$setup_log"
+    check "$label: the window closes" close_window
+    check "$label: closed, it uninstalls" wine "$installed/uninstall.exe" /S
+    settle
+    check "$label: then the registry and drive C: are as they were" unchanged_since before
+}
+
 try_installer user
+try_running_copy
 try_long_path
 # A PATH and a program for .txt files of the user's own, which must stay as they are.
 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Tools;%USERPROFILE%\bin' /f >/dev/null 2>&1

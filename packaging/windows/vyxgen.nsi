@@ -16,6 +16,12 @@
 ;   /D=FOLDER      install there (the last argument, unquoted, as NSIS wants it)
 ; The uninstaller takes /S. Everything it removes is listed in the "Uninstall" section, each
 ; the counterpart of something the installer wrote.
+;
+; Neither touches a file while vyxgen.exe runs (its mutex RUNNING_MUTEX, in this session) or
+; while vyxgen.exe or vyxconv.exe cannot be written (running in another session, say): the
+; wizard asks for the program to be closed, with Retry and Cancel; /S waits a few seconds,
+; then appends the reason to %TEMP%\vyxgen-setup.log and ends with exit code 32
+; (ERROR_SHARING_VIOLATION), the installed version left whole.
 
 !ifndef VERSION | STAGE | OUTFILE | COPYRIGHT
   !error "VERSION, STAGE, OUTFILE and COPYRIGHT must be defined (see the top of this file)"
@@ -28,6 +34,9 @@ ManifestSupportedOS all
 ; No elevation asked for: a person without administrator rights installs for themselves.
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; A file that cannot be written stops the installation (Retry or Cancel) instead of being
+; skipped, which would leave the old file under the new version's name.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -45,6 +54,9 @@ SetCompressor /SOLID lzma
 !define USER_ENVIRONMENT "Environment"
 !define SYSTEM_ENVIRONMENT "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+; Created by vyxgen.exe for as long as it runs (app/win32_main.cpp).
+!define RUNNING_MUTEX "Local\io.github.vyxgen.vyxgen.running"
+!define SETUP_LOG "$TEMP\vyxgen-setup.log"
 ; Keys and the folder above the ones the installer writes, which it may have had to make
 ; (an account's first installed program, a fresh system): recorded in the uninstall key's
 ; value "Created" so that the uninstaller takes away those it made, and no others.
@@ -77,7 +89,8 @@ Var Created          ; what the installation made that was not there: a sum of C
 !define MUI_ICON "../../ui/win32/vyxgen.ico"
 !define MUI_UNICON "../../ui/win32/vyxgen.ico"
 !define MUI_ABORTWARNING
-!define MUI_COMPONENTSPAGE_SMALLDESC
+; The description box beside the list, not the two lines under it: the descriptions take
+; three lines or more, in either language.
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
@@ -123,6 +136,8 @@ LangString PathDescription ${LANG_ENGLISH} "Lets cmd and PowerShell run vyxconv 
 LangString PathDescription ${LANG_RUSSIAN} "Позволяет запускать vyxconv в cmd и PowerShell просто по имени, в окнах консоли, открытых после установки."
 LangString PathTooLong ${LANG_ENGLISH} "The PATH is too long for Setup to change it safely; add this folder to it yourself: $INSTDIR"
 LangString PathTooLong ${LANG_RUSSIAN} "Переменная PATH слишком длинна, чтобы установка могла безопасно её изменить; добавьте в неё эту папку сами: $INSTDIR"
+LangString ProgramOpen ${LANG_ENGLISH} "${PRODUCT} is open (vyxgen.exe or vyxconv.exe in $INSTDIR). Close it, then choose Retry; Cancel leaves the installed files as they are."
+LangString ProgramOpen ${LANG_RUSSIAN} "${PRODUCT} открыт (vyxgen.exe или vyxconv.exe в $INSTDIR). Закройте его и нажмите $\"Повтор$\"; $\"Отмена$\" оставит установленные файлы как есть."
 LangString ShortcutDescription ${LANG_ENGLISH} "Turns word lists into flash-card files"
 LangString ShortcutDescription ${LANG_RUSSIAN} "Превращает списки слов в файлы карточек"
 
@@ -198,6 +213,73 @@ Function InstallModePageLeave
   Call ApplyMode
   Call ChooseDirectory
 FunctionEnd
+
+; --- The program, running ------------------------------------------------------------------
+
+; $0: 1 when vyxgen.exe runs in this session, or when vyxgen.exe or vyxconv.exe in $INSTDIR
+; cannot be opened for writing (Windows refuses that for a running program, whoever runs it).
+; Uses $1.
+!macro PROGRAM_IN_USE UN
+Function ${UN}ProgramInUse
+  StrCpy $0 0
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r1'  ; SYNCHRONIZE
+  ${If} $1 != 0
+    System::Call 'kernel32::CloseHandle(p r1)'
+    StrCpy $0 1
+    Return
+  ${EndIf}
+  !insertmacro CHECK_WRITABLE "$INSTDIR\vyxgen.exe"
+  !insertmacro CHECK_WRITABLE "$INSTDIR\vyxconv.exe"
+FunctionEnd
+!macroend
+!macro CHECK_WRITABLE FILE
+  ${If} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $1 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $0 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+!macroend
+!insertmacro PROGRAM_IN_USE ""
+!insertmacro PROGRAM_IN_USE "un."
+
+; Returns once the program is closed. Otherwise the wizard asks (Retry, Cancel: the
+; installation is aborted); silently, it waits five seconds, then logs why and quits with
+; exit code 32. Called before anything is written or removed. Uses $0 to $3.
+!macro WAIT_UNTIL_CLOSED UN
+Function ${UN}WaitUntilClosed
+  StrCpy $2 0
+  ${Do}
+    Call ${UN}ProgramInUse
+    ${IfThen} $0 == 0 ${|} Return ${|}
+    ${If} ${Silent}
+      ${If} $2 >= 10
+        ClearErrors
+        FileOpen $3 "${SETUP_LOG}" a
+        ${IfNot} ${Errors}
+          FileSeek $3 0 END
+          FileWrite $3 "$EXEFILE: ${PRODUCT} is running from $INSTDIR; nothing was changed.$\r$\n"
+          FileClose $3
+        ${EndIf}
+        SetErrorLevel 32  ; ERROR_SHARING_VIOLATION
+        Quit
+      ${EndIf}
+      Sleep 500
+      IntOp $2 $2 + 1
+    ${Else}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramOpen)" IDRETRY retry
+      DetailPrint "$(ProgramOpen)"
+      Abort
+      retry:
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WAIT_UNTIL_CLOSED ""
+!insertmacro WAIT_UNTIL_CLOSED "un."
 
 ; --- The PATH -------------------------------------------------------------------------------
 
@@ -358,6 +440,7 @@ FunctionEnd
 
 Section "!$(ProgramSection)" SectionProgram
   SectionIn RO
+  Call WaitUntilClosed
   Call NoteWhatIsAbsent
   SetOutPath "$INSTDIR"
   File "${STAGE}/vyxgen.exe"
@@ -470,6 +553,21 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
+  Call un.WaitUntilClosed
+  ; The programs first: should one of them still not go, everything else stays, the
+  ; uninstall entry too, so that the installation can still be found and removed.
+  Delete "$INSTDIR\vyxgen.exe"
+  Delete "$INSTDIR\vyxconv.exe"
+  ${If} ${FileExists} "$INSTDIR\vyxgen.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\vyxconv.exe"
+    FileOpen $3 "${SETUP_LOG}" a
+    FileSeek $3 0 END
+    FileWrite $3 "$EXEFILE: a program in $INSTDIR could not be removed; the installation stays registered.$\r$\n"
+    FileClose $3
+    SetErrorLevel 32  ; ERROR_SHARING_VIOLATION
+    Abort "$(ProgramOpen)"
+  ${EndIf}
+
   ; The PATH entry this installation added, if it did; only that entry goes.
   ReadRegStr $R0 SHCTX "${UNINSTALL_KEY}" "PathEntry"
   ${If} $R0 != ""
@@ -503,8 +601,6 @@ Section "Uninstall"
   !insertmacro REMOVE_MADE_KEY ${CREATED_CLASSES} "Software\Classes"
   System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"  ; SHCNE_ASSOCCHANGED
 
-  Delete "$INSTDIR\vyxgen.exe"
-  Delete "$INSTDIR\vyxconv.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Only when empty: files the user put there stay, and so does the folder.

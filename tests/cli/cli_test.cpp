@@ -522,6 +522,31 @@ TEST_F(VyxconvTest, HelpAndVersionGoToStandardOutput) {
     }
 }
 
+// The help is laid out as written, on every system: no line wider than a console, and each
+// line of the options' table starts an option or continues one in its column (a text
+// spliced in with a line break of its own would start at the margin).
+TEST_F(VyxconvTest, TheHelpKeepsItsColumns) {
+    Outcome help = run("--help");
+    ASSERT_EQ(help.exitCode, 0);
+    std::istringstream lines(help.out);
+    std::string line;
+    bool inOptions = false;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind("  -e, --encoding=", 0) == 0) {
+            inOptions = true;
+        } else if (line.empty()) {
+            inOptions = false;
+        }
+        if (inOptions) {
+            EXPECT_TRUE(line.rfind("  -", 0) == 0 || line.rfind("      --", 0) == 0 ||
+                        line.rfind(std::string(25, ' '), 0) == 0)
+                << line;
+        }
+    }
+    EXPECT_TRUE(help.out.find("\nANSI") == std::string::npos);
+}
+
 // --help and --version fail, as GNU tools do, when what they print cannot be written.
 TEST_F(VyxconvTest, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {
     if (!fs::exists("/dev/full")) {
