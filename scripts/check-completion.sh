@@ -25,7 +25,7 @@ offers() {  # offers WORD...: what Tab offers after them, the last being the one
     printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
 }
 
-options='--encoding= --format= --help --name= --reverse --verbose --version -e -h -r -v'
+options='--encoding= --format= --help --name= --preview --preview= --reverse --verbose --version -e -h -r -v'
 status=0
 # TYPED (| between words)       OFFERED
 while IFS=$'\t' read -r typed expected; do
@@ -41,6 +41,7 @@ while IFS=$'\t' read -r typed expected; do
 done <<TABLE
 -re|k	koi8-r koi8-u
 -e|dos	dos866
+-e|utf-3	utf-32be utf-32le
 --encoding|mac	mac-cyrillic maccyrillic
 -r|	a.txt b.csv
 -	- $options
