@@ -33,6 +33,13 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::SideOrder order) {
+    vyx::ConversionOptions options;
+    options.order = order;
+    return start(wordListPaths, options);
+}
+
+bool ConversionRun::start(const std::vector<std::string>& wordListPaths,
+                          const vyx::ConversionOptions& options) {
     if (run_.running()) {
         return false;
     }
@@ -42,7 +49,7 @@ bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::Si
         view_.showError(kNoFileSelected);
         return false;
     }
-    order_ = order;
+    options_ = options;
     lists_.clear();
     for (const std::string& path : wordListPaths) {
         List list;
@@ -60,7 +67,7 @@ bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::Si
 }
 
 void ConversionRun::startList() {
-    run_.start(lists_[current_].path, order_);
+    run_.start(lists_[current_].path, options_);
 }
 
 void ConversionRun::poll() {
