@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -61,6 +62,9 @@ FileListBox::FileListBox(QWidget* parent)
             emit fileClicked();
         }
     });
+    // Not activated(): a desktop that opens items with a single click would open the preview
+    // on every choice.
+    connect(this, &QAbstractItemView::doubleClicked, this, &FileListBox::activate);
     changeDelay_.setSingleShot(true);
     changeDelay_.setInterval(ChangeDelayMs);
     connect(&changeDelay_, &QTimer::timeout, this, &FileListBox::startScan);
@@ -74,6 +78,22 @@ FileListBox::FileListBox(QWidget* parent)
 FileListBox::~FileListBox() {
     if (scanner_.joinable()) {
         scanner_.join();
+    }
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+        activate(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void FileListBox::activate(const QModelIndex& index) {
+    if (index.isValid() && selectionModel()->isSelected(index)) {
+        emit fileActivated(
+            vyxui::joinNative(directory_, index.data(FileListModel::NativeNameRole).toByteArray()));
     }
 }
 

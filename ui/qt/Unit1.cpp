@@ -18,6 +18,7 @@
 
 #include "ErrorBox.h"
 #include "NativeNames.h"
+#include "PreviewDialog.h"
 #include "ui_Unit1.h"
 #include "vyx/conversion.h"
 #include "vyx/messages.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->DirectoryListBox1, &DirectoryListBox::refreshed, ui->FileListBox1,
             &FileListBox::refresh);
     connect(ui->FileListBox1, &FileListBox::fileClicked, this, &TForm1::FileListBox1Click);
+    connect(ui->FileListBox1, &FileListBox::fileActivated, this, &TForm1::FileListBox1DblClick);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     // A folder, or word lists, dropped from a file manager open as if picked.
     setAcceptDrops(true);
@@ -143,6 +145,21 @@ void TForm1::Button1Click() {
         paths.push_back(path.toStdString());
     }
     run_.start(paths, order);
+}
+
+void TForm1::FileListBox1DblClick(const QByteArray& path) {
+    if (run_.running()) {
+        return;
+    }
+    const vyx::SideOrder order =
+        ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
+    auto* preview = new TForm2(path, order, this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::accepted, this,
+            [this, preview] { run_.start({preview->path().toStdString()}, preview->options()); });
+    // Window-modal and not waited for: the main window's loop keeps running its bar.
+    preview->open();
+    emit previewOpened(preview);
 }
 
 QString TForm1::selectedSourcePath() const {

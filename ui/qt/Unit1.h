@@ -14,6 +14,7 @@
 #include "ConversionRun.h"
 #include "OpeningPaths.h"
 
+class QDialog;
 class QMimeData;
 
 namespace Ui {
@@ -49,6 +50,8 @@ public:
     bool running() const { return run_.running(); }
 
 signals:
+    // The preview window of a word list has opened (shown, modal, not yet closed).
+    void previewOpened(QDialog* preview);
     // A run has ended (after its error box, if it failed). Not emitted for a run that the
     // closing window cancelled.
     void runFinished();
@@ -64,6 +67,7 @@ private:
     void FormCreate();
     void DirectoryListBox1Change();
     void FileListBox1Click();
+    void FileListBox1DblClick(const QByteArray& path);
     void Button1Click();
     void FormClose();
 
