@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -62,9 +63,6 @@ FileListBox::FileListBox(QWidget* parent)
             emit fileClicked();
         }
     });
-    // Not activated(): a desktop that opens items with a single click would open the preview
-    // on every choice.
-    connect(this, &QAbstractItemView::doubleClicked, this, &FileListBox::activate);
     changeDelay_.setSingleShot(true);
     changeDelay_.setInterval(ChangeDelayMs);
     connect(&changeDelay_, &QTimer::timeout, this, &FileListBox::startScan);
@@ -88,6 +86,15 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+// Not activated(): on a desktop that opens items with a single click, every choice would open
+// the preview.
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        activate(indexAt(event->position().toPoint()));
+    }
 }
 
 void FileListBox::activate(const QModelIndex& index) {

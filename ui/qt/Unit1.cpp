@@ -144,6 +144,7 @@ void TForm1::Button1Click() {
     for (const QByteArray& path : selectedSourcePaths_) {
         paths.push_back(path.toStdString());
     }
+    runPaths_ = selectedSourcePaths_;
     run_.start(paths, order);
 }
 
@@ -276,7 +277,14 @@ void TForm1::showWarnings(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         shown << QString::fromStdString(line);
     }
-    vyxui::showWarningBox(this, shown);
+    // One list's warnings can be looked into: the preview shows how it was read, and lets
+    // the encoding be chosen. It opens once the run is over.
+    if (runPaths_.size() != 1) {
+        vyxui::showWarningBox(this, shown);
+    } else if (vyxui::showWarningBoxWithPreview(this, shown)) {
+        const QByteArray path = runPaths_.first();
+        QTimer::singleShot(0, this, [this, path] { FileListBox1DblClick(path); });
+    }
 }
 
 void TForm1::done() {

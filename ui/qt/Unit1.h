@@ -86,6 +86,8 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QList<QByteArray> selectedSourcePaths_;
+    // The word lists of the run going or last run, for the warning box's «Просмотр…».
+    QList<QByteArray> runPaths_;
     vyxui::ConversionRun run_{*this};
     QTimer progressTimer_;
     bool buttonHadFocus_ = false;
