@@ -7,7 +7,9 @@
 # word list picked in the file list converts in both side orders; a subdirectory made while
 # the window is open appears in the directory list, opens, and a word list in it converts;
 # two word lists dropped on the window (WM_DROPFILES, in two path forms) convert together and
-# the warning box tells of the one whose line runs on; closing the window ends the program;
+# the warning box tells of the one whose line runs on; Enter on a word list opens its preview,
+# where Esc closes it and the keyboard chooses an encoding that Enter converts with; closing
+# the window ends the program;
 # a word list named on the command line (in a \\?\ form) is chosen at start and converts.
 # Each card file is compared with what the Linux vyxconv writes for the same word list.
 #   scripts/wine-window-test.sh [BUILD-MINGW] [LINUX-VYXCONV] [SCREENSHOT.png]
@@ -180,6 +182,33 @@ close_box
 check "the warning box closes" wait_for no_window '^Vyxgen$'
 check "both dropped word lists convert" same_file "$words/colours.vyx" "$expected/colours.vyx"
 check "the one with the warning converts too" test -s "$words/runon.vyx"
+
+# The preview window: Enter on a word list in KOI8-R opens it, with the focus on the encoding;
+# "w" chooses windows-1251 there and Enter converts the list so, as vyxconv --encoding does.
+# Esc closes it and writes nothing.
+printf 'Животные\r\nкошка\tcat\r\nсобака\tdog\r\n' | iconv -f UTF-8 -t KOI8-R >"$words/koi8.txt"
+cp "$words/koi8.txt" "$expected/koi8.txt"
+"$vyxconv" --encoding=windows-1251 "$expected/koi8.txt"
+sleep 1
+click "$form" 60 329
+xdotool key Down Down Return
+check "Enter on a word list opens its preview" wait_for has_window 'koi8\.txt$'
+if [ -n "$screenshot" ]; then
+    sleep 1
+    import -window root -crop 760x700+0+0 "${screenshot%.png}-preview.png"
+fi
+xdotool key Escape
+check "Esc closes the preview" wait_for no_window 'koi8\.txt$'
+check "the preview closed by Esc writes nothing" test ! -e "$words/koi8.vyx"
+xdotool key Return
+check "Enter opens the preview again" wait_for has_window 'koi8\.txt$'
+xdotool key w
+sleep 0.5
+xdotool key Return
+check "the preview's encoding converts the list" wait_for same_file "$words/koi8.vyx" \
+    "$expected/koi8.vyx"
+check "the preview is closed after Создать" no_window 'koi8\.txt$'
+check "no box came up after the preview" no_window '^Vyxgen$'
 
 # Closing the window ends the program.
 xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true

@@ -8,6 +8,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
+#include "PreviewDialog.h"
 #include "RadioButton.h"
 #include "WindowTexts.h"
 #include "WindowsPaths.h"
@@ -224,6 +225,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 Button1Click();
             } else if (id == kFileListBox1 && code == LBN_SELCHANGE) {
                 FileListBox1Click();
+            } else if (id == kFileListBox1 && code == LBN_DBLCLK) {
+                FileListBox1DblClick();
             } else if (id == kDirectoryListBox1 && code == LBN_DBLCLK) {
                 openDirectoryEntry();
             } else if (id == IDOK) {
@@ -231,6 +234,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 const HWND focus = GetFocus();
                 if (focus == DirectoryListBox1.handle()) {
                     openDirectoryEntry();
+                } else if (focus == FileListBox1.handle()) {
+                    FileListBox1DblClick();
                 } else if (focus == Button1 && IsWindowEnabled(Button1)) {
                     Button1Click();
                 }
@@ -320,6 +325,20 @@ void TForm1::FileListBox1Click() {
     selectedSourcePaths_.clear();
     for (const std::wstring& path : FileListBox1.fileNames()) {
         selectedSourcePaths_.push_back(vyx::narrow(path));
+    }
+}
+
+void TForm1::FileListBox1DblClick() {
+    const std::wstring path = FileListBox1.caretFileName();
+    if (path.empty() || run_.running()) {
+        return;
+    }
+    const vyx::SideOrder order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
+                                     ? vyx::SideOrder::Normal
+                                     : vyx::SideOrder::Reverse;
+    TForm2 preview(instance_, vyx::narrow(path), order);
+    if (preview.showModal(Form1)) {
+        run_.start({preview.path()}, preview.options());
     }
 }
 

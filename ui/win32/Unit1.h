@@ -62,6 +62,7 @@ private:
     void FormCreate();
     void DirectoryListBox1Change();
     void FileListBox1Click();
+    void FileListBox1DblClick();
     void Button1Click();
     void FormClose();
     void openDirectoryEntry();
