@@ -210,6 +210,22 @@ check "the preview's encoding converts the list" wait_for same_file "$words/koi8
 check "the preview is closed after Создать" no_window 'koi8\.txt$'
 check "no box came up after the preview" no_window '^Vyxgen$'
 
+# Converted as automatic reads it, the list gets the warning box, which tells of the guessed
+# encoding and offers «Просмотр…» beside OK; that button opens the list's preview.
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+click "$form" 60 329
+xdotool key Down Down
+click "$form" 92 580
+check "a guessed encoding opens the warning box" wait_for has_window '^Vyxgen$'
+check "the warning box names the encoding" box_says "Файл прочитан как KOI8-R."
+if [ -n "$screenshot" ]; then
+    import -window root -crop 760x700+0+0 "${screenshot%.png}-warning-preview.png"
+fi
+xdotool key Tab Return
+check "«Просмотр…» in the warning box opens the preview" wait_for has_window 'koi8\.txt$'
+xdotool key Escape
+check "that preview closes with Esc" wait_for no_window 'koi8\.txt$'
+
 # Closing the window ends the program.
 xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
 gone() { ! kill -0 "$app_pid" 2>/dev/null; }

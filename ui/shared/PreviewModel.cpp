@@ -144,7 +144,7 @@ PreviewDecision PreviewModel::format() const {
         case vyx::Dialect::Plain:
             break;
     }
-    return {"Формат:", "список (имя, затем слово и перевод)"};
+    return {"Формат:", "простой список"};
 }
 
 PreviewDecision PreviewModel::separator() const {

@@ -30,6 +30,8 @@ enum : int {
 };
 
 constexpr UINT_PTR kProgressTimer = 1;
+// Posted by the warning box's «Просмотр…», to open the preview once the run is over.
+constexpr UINT kOpenPreview = WM_APP + 10;
 // How often the progress bar follows a running conversion: about once a frame.
 constexpr UINT kProgressIntervalMs = 16;
 
@@ -266,6 +268,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case FileListBox::kNextBatch:
             FileListBox1.nextBatch();
             return 0;
+        case kOpenPreview:
+            if (runPaths_.size() == 1) {
+                showPreview(runPaths_.front());
+            }
+            return 0;
         case DirectoryListBox::kFoldersChanged:
             DirectoryListBox1.foldersChanged();
             return 0;
@@ -330,15 +337,22 @@ void TForm1::FileListBox1Click() {
 
 void TForm1::FileListBox1DblClick() {
     const std::wstring path = FileListBox1.caretFileName();
-    if (path.empty() || run_.running()) {
+    if (!path.empty()) {
+        showPreview(vyx::narrow(path));
+    }
+}
+
+void TForm1::showPreview(const std::string& path) {
+    if (run_.running()) {
         return;
     }
     const vyx::SideOrder order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
                                      ? vyx::SideOrder::Normal
                                      : vyx::SideOrder::Reverse;
-    TForm2 preview(instance_, vyx::narrow(path), order);
+    TForm2 preview(instance_, path, order);
     if (preview.showModal(Form1)) {
-        run_.start({preview.path()}, preview.options());
+        runPaths_ = {path};
+        run_.start(runPaths_, preview.options());
     }
 }
 
@@ -346,6 +360,7 @@ void TForm1::Button1Click() {
     const vyx::SideOrder order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
                                      ? vyx::SideOrder::Normal
                                      : vyx::SideOrder::Reverse;
+    runPaths_ = selectedSourcePaths_;
     run_.start(selectedSourcePaths_, order);
 }
 
@@ -435,5 +450,11 @@ void TForm1::showError(const std::string& text) {
 }
 
 void TForm1::showWarnings(const std::vector<std::string>& lines) {
-    vyxui::showWarningBox(Form1, lines);
+    // One list's warnings can be looked into: the preview shows how it was read, and lets the
+    // encoding be chosen. It opens once the run is over.
+    if (runPaths_.size() != 1) {
+        vyxui::showWarningBox(Form1, lines);
+    } else if (vyxui::showWarningBoxWithPreview(Form1, lines)) {
+        PostMessageW(Form1, kOpenPreview, 0, 0);
+    }
 }
