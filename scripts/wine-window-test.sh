@@ -4,15 +4,17 @@
 # (Xvfb) with a window manager (openbox, so that the windows get the keyboard focus): the
 # directory list has the keyboard focus at start, and Tab reaches "Создать", which with
 # nothing selected shows the error box "Vyxgen"; the focus is back on "Создать" after it; in
-# the file list the first Down chooses the first word list and Enter converts it; a word
+# the file list the first Down chooses the first word list, Enter opens its preview and Enter
+# there converts it; a word
 # list picked in the file list converts in both side orders; a subdirectory made while
 # the window is open appears in the directory list, opens, and a word list in it converts;
 # two word lists dropped on the window (WM_DROPFILES, in two path forms) convert together and
-# the warning box tells of the one whose line runs on; closing the window ends the program;
-# a word list named on the command line (in a \\?\ form) is chosen at start and converts, and
-# two named together are both chosen; --help and --version print where standard output is a
-# file or a pipe, and show a message box otherwise; at 125% and 150% the form shrinks to fit
-# the screen.
+# the warning box tells of the one whose line runs on; Enter on a word list opens its preview,
+# where Esc closes it and the keyboard chooses an encoding that Enter converts with; closing
+# the window ends the program; a word list named on the command line (in a \\?\ form) is
+# chosen at start and converts, and two named together are both chosen; --help and --version
+# print where standard output is a file or a pipe, and show a message box otherwise; at 125%
+# and 150% the form shrinks to fit the screen.
 # Each card file is compared with what the Linux vyxconv writes for the same word list.
 #   scripts/wine-window-test.sh [BUILD-MINGW] [LINUX-VYXCONV] [SCREENSHOT.png]
 set -euo pipefail
@@ -140,9 +142,11 @@ check "the error box closes again" wait_for no_window '^Vyxgen$'
 check "nothing is written without a selection" test ! -e "$words/animals.vyx"
 
 # animals.txt, the first word list, in the normal order, from the keyboard: back from
-# "Создать" to the file list, whose first Down chooses its first file, and Enter there
-# converts it.
+# "Создать" to the file list, whose first Down chooses its first file; Enter there opens its
+# preview, and Enter in the preview converts it.
 xdotool key shift+Tab shift+Tab Down Return
+sleep 1
+xdotool key Return
 check "animals.txt converts in the normal order" wait_for same_file "$words/animals.vyx" \
     "$expected/normal.vyx"
 check "the first Down chose the first file only" test ! -e "$words/colours.vyx"
@@ -187,6 +191,49 @@ close_box
 check "the warning box closes" wait_for no_window '^Vyxgen$'
 check "both dropped word lists convert" same_file "$words/colours.vyx" "$expected/colours.vyx"
 check "the one with the warning converts too" test -s "$words/runon.vyx"
+
+# The preview window: Enter on a word list in KOI8-R opens it, with the focus on the encoding;
+# "w" chooses windows-1251 there and Enter converts the list so, as vyxconv --encoding does.
+# Esc closes it and writes nothing.
+printf 'Животные\r\nкошка\tcat\r\nсобака\tdog\r\n' | iconv -f UTF-8 -t KOI8-R >"$words/koi8.txt"
+cp "$words/koi8.txt" "$expected/koi8.txt"
+"$vyxconv" --encoding=windows-1251 "$expected/koi8.txt"
+sleep 1
+click "$form" 60 329
+xdotool key Down Down Return
+check "Enter on a word list opens its preview" wait_for has_window 'koi8\.txt$'
+if [ -n "$screenshot" ]; then
+    sleep 1
+    import -window root -crop 760x700+0+0 "${screenshot%.png}-preview.png"
+fi
+xdotool key Escape
+check "Esc closes the preview" wait_for no_window 'koi8\.txt$'
+check "the preview closed by Esc writes nothing" test ! -e "$words/koi8.vyx"
+xdotool key Return
+check "Enter opens the preview again" wait_for has_window 'koi8\.txt$'
+xdotool key w
+sleep 0.5
+xdotool key Return
+check "the preview's encoding converts the list" wait_for same_file "$words/koi8.vyx" \
+    "$expected/koi8.vyx"
+check "the preview is closed after Создать" no_window 'koi8\.txt$'
+check "no box came up after the preview" no_window '^Vyxgen$'
+
+# Converted as automatic reads it, the list gets the warning box, which tells of the guessed
+# encoding and offers «Просмотр…» beside OK; that button opens the list's preview.
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+click "$form" 60 329
+xdotool key Down Down
+click "$form" 92 580
+check "a guessed encoding opens the warning box" wait_for has_window '^Vyxgen$'
+check "the warning box names the encoding" box_says "Файл прочитан как KOI8-R."
+if [ -n "$screenshot" ]; then
+    import -window root -crop 760x700+0+0 "${screenshot%.png}-warning-preview.png"
+fi
+xdotool key Tab Return
+check "«Просмотр…» in the warning box opens the preview" wait_for has_window 'koi8\.txt$'
+xdotool key Escape
+check "that preview closes with Esc" wait_for no_window 'koi8\.txt$'
 
 # Closing the window ends the program.
 xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true
@@ -285,6 +332,8 @@ for dpi in 120 144; do
     check "the form keeps its proportions at $dpi DPI" \
         test "$((WIDTH * 611 / HEIGHT))" -ge 435 -a "$((WIDTH * 611 / HEIGHT))" -le 447
     xdotool key Tab Down Return
+    sleep 1
+    xdotool key Return
     check "a word list converts at $dpi DPI" wait_for same_file "$words/animals.vyx" \
         "$expected/normal.vyx"
     xdotool windowactivate --sync "$form" key alt+F4 >/dev/null 2>&1 || true

@@ -17,4 +17,8 @@ void showErrorBox(QWidget* parent, const QString& message);
 // warning icon and one line each.
 void showWarningBox(QWidget* parent, const QStringList& lines);
 
+// The warning box after a run of one word list, with «Просмотр…» beside OK: true when the
+// user chose to look at the list in the preview window.
+bool showWarningBoxWithPreview(QWidget* parent, const QStringList& lines);
+
 }  // namespace vyxui

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -76,6 +78,31 @@ FileListBox::FileListBox(QWidget* parent)
 FileListBox::~FileListBox() {
     if (scanner_.joinable()) {
         scanner_.join();
+    }
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+        activate(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// Not activated(): on a desktop that opens items with a single click, every choice would open
+// the preview.
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        activate(indexAt(event->position().toPoint()));
+    }
+}
+
+void FileListBox::activate(const QModelIndex& index) {
+    if (index.isValid() && selectionModel()->isSelected(index)) {
+        emit fileActivated(
+            vyxui::joinNative(directory_, index.data(FileListModel::NativeNameRole).toByteArray()));
     }
 }
 

@@ -71,13 +71,18 @@ public:
 
 signals:
     void fileClicked();
+    // Enter, or a double-click, on the entry at `path` (as the file system knows it).
+    void fileActivated(const QByteArray& path);
     // A change in the directory has been brought in whole.
     void updated();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void activate(const QModelIndex& index);
     void startScan();
     void scanned(std::uint64_t generation, std::vector<std::string> names);
     void bringIn(std::vector<std::string> names);

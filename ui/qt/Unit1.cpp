@@ -23,6 +23,7 @@
 #include "FormFit.h"
 #include "NativeNames.h"
 #include "Panel.h"
+#include "PreviewDialog.h"
 #include "WindowMessages.h"
 #include "ui_Unit1.h"
 #include "vyx/conversion.h"
@@ -115,6 +116,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->DirectoryListBox1, &DirectoryListBox::refreshed, ui->FileListBox1,
             &FileListBox::refresh);
     connect(ui->FileListBox1, &FileListBox::fileClicked, this, &TForm1::FileListBox1Click);
+    connect(ui->FileListBox1, &FileListBox::fileActivated, this, &TForm1::FileListBox1DblClick);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     // A folder, or word lists, dropped from a file manager open as if picked.
     setAcceptDrops(true);
@@ -216,7 +218,23 @@ void TForm1::Button1Click() {
     for (const QByteArray& path : selectedSourcePaths_) {
         paths.push_back(path.toStdString());
     }
+    runPaths_ = selectedSourcePaths_;
     run_.start(paths, order);
+}
+
+void TForm1::FileListBox1DblClick(const QByteArray& path) {
+    if (run_.running()) {
+        return;
+    }
+    const vyx::SideOrder order =
+        ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
+    auto* preview = new TForm2(path, order, this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::accepted, this,
+            [this, preview] { run_.start({preview->path().toStdString()}, preview->options()); });
+    // Window-modal and not waited for: the main window's loop keeps running its bar.
+    preview->open();
+    emit previewOpened(preview);
 }
 
 QString TForm1::selectedSourcePath() const {
@@ -344,7 +362,14 @@ void TForm1::showWarnings(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         shown << QString::fromStdString(line);
     }
-    vyxui::showWarningBox(this, shown);
+    // One list's warnings can be looked into: the preview shows how it was read, and lets
+    // the encoding be chosen. It opens once the run is over.
+    if (runPaths_.size() != 1) {
+        vyxui::showWarningBox(this, shown);
+    } else if (vyxui::showWarningBoxWithPreview(this, shown)) {
+        const QByteArray path = runPaths_.first();
+        QTimer::singleShot(0, this, [this, path] { FileListBox1DblClick(path); });
+    }
 }
 
 void TForm1::done() {
@@ -372,9 +397,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // Enter in the file list opens the chosen list's preview (the list's own key handling);
+    // with several chosen, which no one preview shows, it converts them as "Создать" does.
     if (watched == ui->FileListBox1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !key->isAutoRepeat() && ui->FileListBox1->nativeFileNames().size() > 1) {
             if (ui->Button1->isEnabled()) {
                 Button1Click();
             }

@@ -14,6 +14,7 @@
 #include "ConversionRun.h"
 #include "OpeningPaths.h"
 
+class QDialog;
 class QMimeData;
 
 namespace Ui {
@@ -60,6 +61,8 @@ public:
     double designScale() const { return designScale_; }
 
 signals:
+    // The preview window of a word list has opened (shown, modal, not yet closed).
+    void previewOpened(QDialog* preview);
     // A run has ended (after its error box, if it failed). Not emitted for a run that the
     // closing window cancelled.
     void runFinished();
@@ -75,6 +78,7 @@ private:
     void FormCreate();
     void DirectoryListBox1Change();
     void FileListBox1Click();
+    void FileListBox1DblClick(const QByteArray& path);
     void Button1Click();
     void FormClose();
 
@@ -105,6 +109,8 @@ private:
     std::vector<Designed> design_;
     double designScale_ = 1.0;
     QList<QByteArray> selectedSourcePaths_;
+    // The word lists of the run going or last run, for the warning box's «Просмотр…».
+    QList<QByteArray> runPaths_;
     vyxui::ConversionRun run_{*this};
     QTimer progressTimer_;
     bool buttonHadFocus_ = false;

@@ -27,6 +27,12 @@ BackgroundRun::~BackgroundRun() {
 }
 
 bool BackgroundRun::start(const std::string& wordListPath, vyx::SideOrder order) {
+    vyx::ConversionOptions options;
+    options.order = order;
+    return start(wordListPath, options);
+}
+
+bool BackgroundRun::start(const std::string& wordListPath, const vyx::ConversionOptions& options) {
     if (running()) {
         return false;
     }
@@ -35,9 +41,9 @@ bool BackgroundRun::start(const std::string& wordListPath, vyx::SideOrder order)
     observer_.cancel.store(false);
     done_.store(false);
     result_ = {};
-    worker_ = std::thread([this, wordListPath, order] {
+    worker_ = std::thread([this, wordListPath, options] {
         try {
-            result_ = vyx::convertFile(wordListPath, order, &observer_);
+            result_ = vyx::convertFile(wordListPath, options, &observer_);
         } catch (const std::exception& error) {
             result_ = {};
             result_.status = vyx::Status(vyx::ErrorKind::Unexpected).setDetail(error.what());

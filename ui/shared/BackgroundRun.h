@@ -33,6 +33,8 @@ public:
     // Starts converting `wordListPath` (UTF-8). Only one run at a time; returns false when one
     // is going already.
     bool start(const std::string& wordListPath, vyx::SideOrder order);
+    // The same with every choice a run takes (the preview window's).
+    bool start(const std::string& wordListPath, const vyx::ConversionOptions& options);
     bool running() const { return worker_.joinable(); }
 
     Snapshot snapshot() const;

@@ -32,6 +32,13 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::SideOrder order) {
+    vyx::ConversionOptions options;
+    options.order = order;
+    return start(wordListPaths, options);
+}
+
+bool ConversionRun::start(const std::vector<std::string>& wordListPaths,
+                          const vyx::ConversionOptions& options) {
     if (run_.running()) {
         return false;
     }
@@ -41,7 +48,7 @@ bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::Si
         view_.showError(noFileSelectedText());
         return false;
     }
-    order_ = order;
+    options_ = options;
     lists_.clear();
     for (const std::string& path : wordListPaths) {
         List list;
@@ -59,7 +66,7 @@ bool ConversionRun::start(const std::vector<std::string>& wordListPaths, vyx::Si
 }
 
 void ConversionRun::startList() {
-    run_.start(lists_[current_].path, order_);
+    run_.start(lists_[current_].path, options_);
 }
 
 void ConversionRun::poll() {

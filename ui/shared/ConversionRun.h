@@ -53,6 +53,9 @@ public:
     // none chosen (no path, or an empty one) the error box says so and nothing starts; nothing
     // starts either while a run is going. Returns whether a run started.
     bool start(const std::vector<std::string>& wordListPaths, vyx::SideOrder order);
+    // The same with every choice a run takes (the preview window's).
+    bool start(const std::vector<std::string>& wordListPaths,
+               const vyx::ConversionOptions& options);
 
     // Moves the bar to the run's progress; at a list's end starts the next, and at the last
     // one's, finishes: the bar goes back to empty, whether the lists converted or not, then
@@ -82,7 +85,7 @@ private:
 
     RunView& view_;
     BackgroundRun run_;
-    vyx::SideOrder order_ = vyx::SideOrder::Normal;
+    vyx::ConversionOptions options_;
     std::vector<List> lists_;
     std::size_t current_ = 0;
     std::uint64_t done_ = 0;  // the bar's measure of the lists before the current one

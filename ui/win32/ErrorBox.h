@@ -21,4 +21,9 @@ void showErrorBox(HWND owner, const std::string& message);
 // warning icon and one line each.
 void showWarningBox(HWND owner, const std::vector<std::string>& lines);
 
+// The warning box after a run of one word list, with «Просмотр…» beside OK: true when the
+// user chose to look at the list in the preview window. Where the system has no task dialogs
+// (comctl32 before version 6), the plain warning box.
+bool showWarningBoxWithPreview(HWND owner, const std::vector<std::string>& lines);
+
 }  // namespace vyxui

@@ -179,6 +179,15 @@ std::vector<std::wstring> FileListBox::fileNames() const {
     return paths;
 }
 
+std::wstring FileListBox::caretFileName() const {
+    const auto row = static_cast<int>(SendMessageW(list_, LB_GETCARETINDEX, 0, 0));
+    if (row < 0 || static_cast<std::size_t>(row) >= names_.size() ||
+        SendMessageW(list_, LB_GETSEL, static_cast<WPARAM>(row), 0) <= 0) {
+        return {};
+    }
+    return vyxui::withSeparator(directory_) + vyx::widen(names_[static_cast<std::size_t>(row)]);
+}
+
 void FileListBox::choose(const std::vector<std::string>& names) {
     SendMessageW(list_, LB_SETSEL, FALSE, -1);
     int first = -1;

@@ -45,6 +45,8 @@ public:
     // The chosen entries' full paths, in the list's order: the directory, a backslash unless
     // the directory already ends in one, and the entry's name.
     std::vector<std::wstring> fileNames() const;
+    // The full path of the entry with the focus frame, when it is chosen; empty otherwise.
+    std::wstring caretFileName() const;
 
     // Chooses the entries of these names (UTF-8; letter case matters only where two names
     // differ in nothing else) and nothing else; the first gets the focus frame and is

@@ -11,6 +11,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
+#include "PreviewDialog.h"
 #include "RadioButton.h"
 #include "WindowMessages.h"
 #include "WindowTexts.h"
@@ -33,6 +34,8 @@ enum : int {
 };
 
 constexpr UINT_PTR kProgressTimer = 1;
+// Posted by the warning box's «Просмотр…», to open the preview once the run is over.
+constexpr UINT kOpenPreview = WM_APP + 10;
 // How often the progress bar follows a running conversion: about once a frame.
 constexpr UINT kProgressIntervalMs = 16;
 
@@ -248,14 +251,19 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 Button1Click();
             } else if (id == kFileListBox1 && code == LBN_SELCHANGE) {
                 FileListBox1Click();
+            } else if (id == kFileListBox1 && code == LBN_DBLCLK) {
+                FileListBox1DblClick();
             } else if (id == kDirectoryListBox1 && code == LBN_DBLCLK) {
                 openDirectoryEntry();
             } else if (id == IDOK) {
-                // Enter: opens the directory list's entry; in the file list, or on the focused
-                // button, converts the chosen lists as "Создать" does.
+                // Enter: opens the directory list's entry; in the file list, the chosen list's
+                // preview, or with several chosen, which no one preview shows, converts them as
+                // "Создать" does on the focused button.
                 const HWND focus = GetFocus();
                 if (focus == DirectoryListBox1.handle()) {
                     openDirectoryEntry();
+                } else if (focus == FileListBox1.handle() && FileListBox1.fileNames().size() <= 1) {
+                    FileListBox1DblClick();
                 } else if ((focus == Button1 || focus == FileListBox1.handle()) &&
                            IsWindowEnabled(Button1)) {
                     Button1Click();
@@ -286,6 +294,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case FileListBox::kNextBatch:
             FileListBox1.nextBatch();
+            return 0;
+        case kOpenPreview:
+            if (runPaths_.size() == 1) {
+                showPreview(runPaths_.front());
+            }
             return 0;
         case DirectoryListBox::kFoldersChanged:
             DirectoryListBox1.foldersChanged();
@@ -349,10 +362,32 @@ void TForm1::FileListBox1Click() {
     }
 }
 
+void TForm1::FileListBox1DblClick() {
+    const std::wstring path = FileListBox1.caretFileName();
+    if (!path.empty()) {
+        showPreview(vyx::narrow(path));
+    }
+}
+
+void TForm1::showPreview(const std::string& path) {
+    if (run_.running()) {
+        return;
+    }
+    const vyx::SideOrder order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
+                                     ? vyx::SideOrder::Normal
+                                     : vyx::SideOrder::Reverse;
+    TForm2 preview(instance_, path, order);
+    if (preview.showModal(Form1)) {
+        runPaths_ = {path};
+        run_.start(runPaths_, preview.options());
+    }
+}
+
 void TForm1::Button1Click() {
     const vyx::SideOrder order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
                                      ? vyx::SideOrder::Normal
                                      : vyx::SideOrder::Reverse;
+    runPaths_ = selectedSourcePaths_;
     run_.start(selectedSourcePaths_, order);
 }
 
@@ -452,5 +487,11 @@ void TForm1::showError(const std::string& text) {
 }
 
 void TForm1::showWarnings(const std::vector<std::string>& lines) {
-    vyxui::showWarningBox(Form1, lines);
+    // One list's warnings can be looked into: the preview shows how it was read, and lets the
+    // encoding be chosen. It opens once the run is over.
+    if (runPaths_.size() != 1) {
+        vyxui::showWarningBox(Form1, lines);
+    } else if (vyxui::showWarningBoxWithPreview(Form1, lines)) {
+        PostMessageW(Form1, kOpenPreview, 0, 0);
+    }
 }

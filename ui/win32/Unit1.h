@@ -63,6 +63,8 @@ private:
     void FormCreate();
     void DirectoryListBox1Change();
     void FileListBox1Click();
+    void FileListBox1DblClick();
+    void showPreview(const std::string& path);
     void Button1Click();
     void FormClose();
     void openDirectoryEntry();
@@ -100,6 +102,8 @@ public:
 
 private:
     std::vector<std::string> selectedSourcePaths_;
+    // The word lists of the run going or last run, for the warning box's «Просмотр…».
+    std::vector<std::string> runPaths_;
     vyxui::ConversionRun run_{*this};
     bool buttonHadFocus_ = false;
     // The control that had the keyboard focus when the window was last deactivated (by
