@@ -140,7 +140,15 @@ TEST(PreviewModel, AListThatCannotBeReadSaysWhy) {
     vyxui::PreviewModel model;
     model.load(missing, {});
     EXPECT_FALSE(model.ok());
-    EXPECT_EQ(model.errorText(), vyx::errorText(vyx::Status(vyx::ErrorKind::FileNotFound)));
+    EXPECT_EQ(model.errorText(), "Указанный файл не найден");
+    EXPECT_EQ(model.rowCount(), 0u);
+
+    // A picture is named as the window's boxes name it, in Russian.
+    vyxtest::writeFile(scratch / "photo.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    model.load(scratch / "photo.txt", {});
+    EXPECT_FALSE(model.ok());
+    EXPECT_EQ(model.errorText(),
+              "Файл \"" + scratch / "photo.txt" + "\" — не список слов: это файл PNG");
     EXPECT_EQ(model.rowCount(), 0u);
     EXPECT_EQ(model.encodingChoices().front(), "авто");
 }

@@ -513,9 +513,11 @@ void WindowTest::enterOnCreatePressesIt_data() {
     QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
                                   << false;
-    QTest::newRow("Enter in the file list")
+    // With one list chosen Enter in the file list opens its preview (see the preview's tests);
+    // with several, which no one preview shows, it converts them as "Создать" does.
+    QTest::newRow("Enter in the file list, on several lists")
         << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
-    QTest::newRow("keypad Enter in the file list")
+    QTest::newRow("keypad Enter in the file list, on several lists")
         << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
 }
 
@@ -524,6 +526,9 @@ void WindowTest::enterOnCreatePressesIt() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, inFileList);
     QVERIFY(clickEntry(fileList(), "list.txt"));
+    if (inFileList) {
+        QVERIFY(clickEntry(fileList(), "other.txt", Qt::ControlModifier));
+    }
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QWidget* focus = inFileList ? static_cast<QWidget*>(fileList()) : createButton();
@@ -534,6 +539,7 @@ void WindowTest::enterOnCreatePressesIt() {
     QTest::keyClick(focus, Qt::Key(key), modifiers);
     QVERIFY(finished.wait(30000));
     QCOMPARE(readFile(path("list.vyx")), kNormalCards);
+    QCOMPARE(QFileInfo::exists(path("other.vyx")), inFileList);
     QCOMPARE(finished.count(), 1);
 }
 

@@ -401,8 +401,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // with several chosen, which no one preview shows, it converts them as "Создать" does.
     if (watched == ui->FileListBox1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !key->isAutoRepeat() && ui->FileListBox1->nativeFileNames().size() > 1) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() &&
+            ui->FileListBox1->nativeFileNames().size() > 1) {
             if (ui->Button1->isEnabled()) {
                 Button1Click();
             }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "WindowMessages.h"
 #include "vyx/encodings.h"
 #include "vyx/messages.h"
 
@@ -115,7 +116,7 @@ std::string PreviewModel::automaticChoice() const {
 }
 
 std::string PreviewModel::errorText() const {
-    return vyx::errorText(preview_.status);
+    return windowErrorText(preview_.status);
 }
 
 PreviewDecision PreviewModel::encoding() const {
