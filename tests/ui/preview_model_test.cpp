@@ -32,22 +32,22 @@ struct Shown {
 };
 
 const Shown kLists[] = {
-    {"koi8-r.txt", "Кодировка: авто (KOI8-R)", "Формат: простой список", "Разделитель: табуляция",
-     "Первая строка: имя картотеки", "Столбец слова: 1", "Столбец перевода: 2", "HTML: нет",
-     "Животные", "кошка", "cat"},
-    {"anki-notes.txt", "Кодировка: авто (UTF-8)", "Формат: заметки Anki",
+    {"koi8-r.txt", "Кодировка: авто (KOI8-R)", "Формат: авто (простой список)",
+     "Разделитель: табуляция", "Первая строка: имя картотеки", "Столбец слова: 1",
+     "Столбец перевода: 2", "HTML: нет", "Животные", "кошка", "cat"},
+    {"anki-notes.txt", "Кодировка: авто (UTF-8)", "Формат: авто (заметки Anki)",
      "Разделитель: табуляция, ячейки в кавычках",
      "Первая строка: после заголовка Anki (строк: 3) — карточка", "Столбец слова: 1",
      "Столбец перевода: 2", "HTML: теги убираются", "anki-notes", "dog\npup", "собака"},
-    {"comma-export.csv", "Кодировка: авто (UTF-8)", "Формат: список через запятую",
+    {"comma-export.csv", "Кодировка: авто (UTF-8)", "Формат: авто (список через запятую)",
      "Разделитель: запятая, ячейки в кавычках", "Первая строка: карточка", "Столбец слова: 1",
      "Столбец перевода: 2", "HTML: нет", "comma-export", "dog", "собака"},
     {"semicolon-excel.csv", "Кодировка: авто (windows-1251)",
-     "Формат: список через точку с запятой", "Разделитель: точка с запятой, ячейки в кавычках",
-     "Первая строка: имя картотеки", "Столбец слова: 1", "Столбец перевода: 2", "HTML: нет",
-     "Глаголы", "идти", "to go"},
+     "Формат: авто (список через точку с запятой)",
+     "Разделитель: точка с запятой, ячейки в кавычках", "Первая строка: имя картотеки",
+     "Столбец слова: 1", "Столбец перевода: 2", "HTML: нет", "Глаголы", "идти", "to go"},
     {"spreadsheet-unicode-text.txt", "Кодировка: авто (UTF-16 LE, по метке)",
-     "Формат: текст электронной таблицы", "Разделитель: табуляция, ячейки в кавычках",
+     "Формат: авто (текст электронной таблицы)", "Разделитель: табуляция, ячейки в кавычках",
      "Первая строка: имя картотеки", "Столбец слова: 1", "Столбец перевода: 2", "HTML: нет",
      "Lesson 1", "dog", "собака \"пёс\""},
 };
@@ -73,6 +73,28 @@ TEST(PreviewModel, ShowsEachDecisionAsTheReadingTookIt) {
         const std::vector<std::string> choices = model.encodingChoices();
         EXPECT_EQ("Кодировка: " + choices.front(), shown.encoding);
     }
+}
+
+// The format chosen plain reads the list as the card programs read theirs: a flash-card
+// site's export, whose first line automatic takes for a card, gets that line as its name.
+TEST(PreviewModel, ThePlainFormatCanBeChosen) {
+    vyxui::PreviewModel model;
+    model.load(corpus("flashcards-export.tsv"), {});
+    ASSERT_TRUE(model.ok()) << model.errorText();
+    EXPECT_EQ(model.firstLine().text(), "Первая строка: карточка");
+    const std::vector<std::string> choices = model.formatChoices();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(vyxui::PreviewModel::formatAt(1), vyx::ListFormat::Plain);
+    EXPECT_EQ(vyxui::PreviewModel::formatIndex(vyx::ListFormat::Plain), 1u);
+
+    vyx::ConversionOptions plain;
+    plain.format = vyxui::PreviewModel::formatAt(1);
+    model.load(corpus("flashcards-export.tsv"), plain);
+    ASSERT_TRUE(model.ok()) << model.errorText();
+    EXPECT_EQ(model.format().text(), "Формат: простой список");
+    EXPECT_EQ(model.formatChoices().front(), choices.front());  // still what automatic takes
+    EXPECT_EQ(model.firstLine().text(), "Первая строка: имя картотеки");
+    EXPECT_EQ(model.name(), "dog\tсобака");
 }
 
 TEST(PreviewModel, EveryEncodingOfferedIsTheOneItStandsFor) {

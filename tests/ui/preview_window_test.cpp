@@ -77,7 +77,7 @@ private:
     QTimer timer_;
 };
 
-enum class Change { Nothing, EncodingByKeyboard, OrderByMouse, NameTyped };
+enum class Change { Nothing, EncodingByKeyboard, FormatByKeyboard, OrderByMouse, NameTyped };
 
 }  // namespace
 
@@ -191,6 +191,9 @@ void PreviewWindowTest::createWritesTheCardFileWithTheChoice_data() {
                               << QStringLiteral("Животные");
     QTest::newRow("encoding") << Change::EncodingByKeyboard << QStringList{"ЛПЫЛБ", "cat"}
                               << QStringLiteral("цЙЧПФОЩЕ");
+    // The card programs' own reading: no encoding guessed, so windows-1251 too.
+    QTest::newRow("format") << Change::FormatByKeyboard << QStringList{"ЛПЫЛБ", "cat"}
+                            << QStringLiteral("цЙЧПФОЩЕ");
     QTest::newRow("side order") << Change::OrderByMouse << QStringList{"cat", "кошка"}
                                 << QStringLiteral("Животные");
     QTest::newRow("name") << Change::NameTyped << QStringList{"кошка", "cat"}
@@ -214,6 +217,15 @@ void PreviewWindowTest::createWritesTheCardFileWithTheChoice() {
             QCOMPARE(encoding->currentText(), QStringLiteral("windows-1251"));
             break;
         }
+        case Change::FormatByKeyboard: {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* format = in<QComboBox>(dialog, "ComboBox2");
+            QCOMPARE(QApplication::focusWidget(), format);
+            QCOMPARE(format->currentText(), QStringLiteral("авто (простой список)"));
+            QTest::keyClick(format, Qt::Key_Down);
+            QCOMPARE(format->currentText(), QStringLiteral("простой список"));
+            break;
+        }
         case Change::OrderByMouse:
             QTest::mouseClick(in<QRadioButton>(dialog, "RadioButton2"), Qt::LeftButton);
             break;
@@ -234,7 +246,7 @@ void PreviewWindowTest::createWritesTheCardFileWithTheChoice() {
     QSignalSpy finished(form_.get(), &TForm1::runFinished);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(finished.count() == 1 || finished.wait(30000));
-    QCOMPARE(box.text, change == Change::EncodingByKeyboard
+    QCOMPARE(box.text, change == Change::EncodingByKeyboard || change == Change::FormatByKeyboard
                            ? QString()
                            : QStringLiteral("Файл прочитан как KOI8-R."));
     const QString cards = QString::fromUtf8(readFile(path("animals.vyx")));
@@ -277,8 +289,8 @@ void PreviewWindowTest::everyControlIsNamedAndTheFocusVisible() {
         QTest::keyClick(focus, Qt::Key_Tab);
         focus = QApplication::focusWidget();
     } while (focus != first && visited.size() < 20);
-    QCOMPARE(visited, QStringList({"ComboBox1=Кодировка", "ListView1=Карточки", "Button1=Создать",
-                                   "Button2=Отмена", "Edit1=Имя картотеки",
+    QCOMPARE(visited, QStringList({"ComboBox1=Кодировка", "ComboBox2=Формат", "ListView1=Карточки",
+                                   "Button1=Создать", "Button2=Отмена", "Edit1=Имя картотеки",
                                    "RadioButton1=Порядок слов: Обычный"}));
     // The greyed decisions are named too, for a screen reader's review of the window.
     for (const char* name :

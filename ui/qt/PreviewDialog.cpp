@@ -56,8 +56,8 @@ TForm2::TForm2(const QByteArray& path, vyx::SideOrder order, QWidget* parent)
                                         ui->RadioButton2->text());
     ui->Label10->setAccessibleName(QStringLiteral("Ошибка"));
     // The decisions that cannot be changed yet are greyed, but stay plainly readable.
-    for (QComboBox* box : {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5,
-                           ui->ComboBox6, ui->ComboBox7}) {
+    for (QComboBox* box :
+         {ui->ComboBox3, ui->ComboBox4, ui->ComboBox5, ui->ComboBox6, ui->ComboBox7}) {
         QPalette palette = box->palette();
         const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
         const QColor window = palette.color(QPalette::Active, QPalette::Button);
@@ -82,11 +82,16 @@ TForm2::TForm2(const QByteArray& path, vyx::SideOrder order, QWidget* parent)
     for (const std::string& choice : model_.encodingChoices()) {
         ui->ComboBox1->addItem(text(choice));
     }
+    for (const std::string& choice : model_.formatChoices()) {
+        ui->ComboBox2->addItem(text(choice));
+    }
     ui->Edit1->setText(text(model_.name()));
     showPreview();
 
     connect(ui->ComboBox1, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TForm2::ComboBox1Change);
+    connect(ui->ComboBox2, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TForm2::ComboBox2Change);
     connect(ui->RadioButton1, &QRadioButton::toggled, this, &TForm2::RadioButton1Click);
     connect(ui->Edit1, &QLineEdit::textEdited, this, &TForm2::Edit1Change);
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -112,6 +117,12 @@ void TForm2::ComboBox1Change() {
     reload();
 }
 
+void TForm2::ComboBox2Change() {
+    options_.format =
+        vyxui::PreviewModel::formatAt(static_cast<std::size_t>(ui->ComboBox2->currentIndex()));
+    reload();
+}
+
 void TForm2::RadioButton1Click() {
     options_.order =
         ui->RadioButton1->isChecked() ? vyx::SideOrder::Normal : vyx::SideOrder::Reverse;
@@ -131,7 +142,8 @@ void TForm2::reload() {
 
 void TForm2::showPreview() {
     const bool ok = model_.ok();
-    showDecision(ui->ComboBox2, model_.format());
+    // "авто (…)" names what automatic takes the list for, which the encoding may change.
+    ui->ComboBox2->setItemText(0, text(model_.formatChoices().front()));
     showDecision(ui->ComboBox3, model_.separator());
     showDecision(ui->ComboBox4, model_.firstLine());
     showDecision(ui->ComboBox5, model_.wordColumn());

@@ -14,7 +14,8 @@ class TForm2;
 
 // The preview window: a word list as the conversion would read it, before anything is
 // written. It shows the list's name (which can be changed), the side order, every decision
-// the reading takes (the encoding can be chosen; the others show what automatic chose) and
+// the reading takes (the encoding and the format can be chosen; the others show what
+// automatic chose) and
 // the first cards, which follow each change at once. "Создать" (Enter) accepts it, and the
 // main window converts the list with options(); "Отмена" (Esc) closes it.
 class TForm2 : public QDialog {
@@ -33,6 +34,7 @@ public:
 private:
     void FormShow();
     void ComboBox1Change();
+    void ComboBox2Change();
     void RadioButton1Click();
     void Edit1Change();
     void reload();

@@ -45,6 +45,25 @@ std::size_t sideColumn(const vyx::ListPreview& preview, std::size_t side) {
     return column;
 }
 
+// The kind of list a preview took its list for.
+std::string dialectTitle(vyx::Dialect dialect) {
+    switch (dialect) {
+        case vyx::Dialect::Spreadsheet:
+            return "текст электронной таблицы";
+        case vyx::Dialect::Anki:
+            return "заметки Anki";
+        case vyx::Dialect::Comma:
+            return "список через запятую";
+        case vyx::Dialect::Semicolon:
+            return "список через точку с запятой";
+        case vyx::Dialect::Plain:
+            break;
+    }
+    return "простой список";
+}
+
+constexpr const char* kPlainFormat = "простой список";
+
 }  // namespace
 
 std::string encodingTitle(vyx::TextEncoding encoding) {
@@ -84,15 +103,27 @@ void PreviewModel::load(const std::string& path, const vyx::ConversionOptions& o
     path_ = path;
     options_ = options;
     preview_ = vyx::previewFile(path, options, kPreviewCards);
-    if (options.encoding == vyx::TextEncoding::Automatic) {
+    const bool encodingChosen = options.encoding != vyx::TextEncoding::Automatic;
+    const bool formatChosen = options.format != vyx::ListFormat::Automatic;
+    if (!encodingChosen) {
         automaticEncoding_ = automaticEncoding();
-    } else if (!samePath) {
-        // "авто" still names what automatic would choose, though another encoding is chosen.
+    }
+    if (!formatChosen) {
+        automaticFormat_ = preview_.status.ok() ? dialectTitle(preview_.dialect) : std::string();
+    }
+    if ((encodingChosen || formatChosen) && !samePath) {
+        // "авто" still names what automatic would choose, though another choice is made.
         vyx::ConversionOptions automatic = options;
         automatic.encoding = vyx::TextEncoding::Automatic;
+        automatic.format = vyx::ListFormat::Automatic;
         PreviewModel look;
         look.load(path, automatic);
-        automaticEncoding_ = look.automaticEncoding_;
+        if (encodingChosen) {
+            automaticEncoding_ = look.automaticEncoding_;
+        }
+        if (formatChosen) {
+            automaticFormat_ = look.automaticFormat_;
+        }
     }
     automaticKnown_ = true;
 }
@@ -133,19 +164,20 @@ PreviewDecision PreviewModel::encoding() const {
 }
 
 PreviewDecision PreviewModel::format() const {
-    switch (preview_.dialect) {
-        case vyx::Dialect::Spreadsheet:
-            return {"Формат:", "текст электронной таблицы"};
-        case vyx::Dialect::Anki:
-            return {"Формат:", "заметки Anki"};
-        case vyx::Dialect::Comma:
-            return {"Формат:", "список через запятую"};
-        case vyx::Dialect::Semicolon:
-            return {"Формат:", "список через точку с запятой"};
-        case vyx::Dialect::Plain:
-            break;
-    }
-    return {"Формат:", "простой список"};
+    return {"Формат:", formatChoices()[formatIndex(options_.format)]};
+}
+
+std::vector<std::string> PreviewModel::formatChoices() const {
+    return {automaticFormat_.empty() ? std::string("авто") : "авто (" + automaticFormat_ + ")",
+            kPlainFormat};
+}
+
+vyx::ListFormat PreviewModel::formatAt(std::size_t index) {
+    return index == 1 ? vyx::ListFormat::Plain : vyx::ListFormat::Automatic;
+}
+
+std::size_t PreviewModel::formatIndex(vyx::ListFormat format) {
+    return format == vyx::ListFormat::Plain ? 1 : 0;
 }
 
 PreviewDecision PreviewModel::separator() const {

@@ -43,8 +43,8 @@ public:
     // The card list's name as the card file would hold it (the name given, where one was).
     const std::string& name() const { return preview_.name; }
 
-    // The decisions, in the order the window lists them. The encoding's value names what the
-    // automatic reading chose when it was left to it.
+    // The decisions, in the order the window lists them. The encoding's and the format's
+    // values name what the automatic reading chose when it was left to it.
     PreviewDecision encoding() const;
     PreviewDecision format() const;
     PreviewDecision separator() const;
@@ -54,6 +54,13 @@ public:
     PreviewDecision html() const;
     // How many cards the table holds, and whether the list has more.
     PreviewDecision cards() const;
+
+    // The formats offered: "авто (…)" with the kind of list the automatic reading took this
+    // one for, and "простой список", the card programs' own reading of every list (as
+    // vyxconv --format=plain); formatAt() is the choice an entry stands for.
+    std::vector<std::string> formatChoices() const;
+    static vyx::ListFormat formatAt(std::size_t index);
+    static std::size_t formatIndex(vyx::ListFormat format);
 
     // The encodings offered, "авто (…)" first with what automatic chose for this list, then
     // each one by the name people write; encodingAt() is the choice an entry stands for, and
@@ -76,6 +83,7 @@ private:
     vyx::ListPreview preview_;
     // What "авто" stands for with this list, from the automatic reading of path_.
     std::string automaticEncoding_;
+    std::string automaticFormat_;
     bool automaticKnown_ = false;
 };
 

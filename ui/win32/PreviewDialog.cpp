@@ -17,6 +17,7 @@ enum : int {
     kRadioButton1,
     kRadioButton2,
     kComboBox1,
+    kComboBox2,
     kListView1,
 };
 
@@ -126,12 +127,14 @@ void TForm2::FormCreate() {
         const int x = index % 2 == 0 ? 24 : 318;
         const int y = 66 + index / 2 * 26;
         *decision.label = createLabel(decision.text, x, y, index % 2 == 0 ? 104 : 118, 22);
-        const bool chosen = decision.box == &ComboBox1;
+        const int id = decision.box == &ComboBox1   ? kComboBox1
+                       : decision.box == &ComboBox2 ? kComboBox2
+                                                    : 0;
         *decision.box = createChild(
             WC_COMBOBOXW, L"",
-            WS_VSCROLL | CBS_DROPDOWNLIST | (chosen ? WS_TABSTOP | WS_GROUP : WS_DISABLED),
-            x + (index % 2 == 0 ? 106 : 120), y, index % 2 == 0 ? 180 : 186, chosen ? 300 : 100,
-            chosen ? kComboBox1 : 0);
+            WS_VSCROLL | CBS_DROPDOWNLIST | (id != 0 ? WS_TABSTOP | WS_GROUP : WS_DISABLED),
+            x + (index % 2 == 0 ? 106 : 120), y, index % 2 == 0 ? 180 : 186, id != 0 ? 300 : 100,
+            id);
         ++index;
     }
     Label9 = createLabel(L"Карточки:", 12, 184, 616, 20);
@@ -171,6 +174,11 @@ void TForm2::FormCreate() {
                      reinterpret_cast<LPARAM>(vyx::widen(choice).c_str()));
     }
     SendMessageW(ComboBox1, CB_SETCURSEL, 0, 0);
+    for (const std::string& choice : model_.formatChoices()) {
+        SendMessageW(ComboBox2, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(vyx::widen(choice).c_str()));
+    }
+    SendMessageW(ComboBox2, CB_SETCURSEL, 0, 0);
     SetWindowTextW(Edit1, vyx::widen(model_.name()).c_str());
     showPreview();
     filling_ = false;
@@ -215,6 +223,8 @@ INT_PTR TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 EndDialog(Form2, IDCANCEL);
             } else if (id == kComboBox1 && code == CBN_SELCHANGE) {
                 ComboBox1Change();
+            } else if (id == kComboBox2 && code == CBN_SELCHANGE) {
+                ComboBox2Change();
             } else if ((id == kRadioButton1 || id == kRadioButton2) && code == BN_CLICKED) {
                 RadioButton1Click();
             } else if (id == kEdit1 && code == EN_CHANGE && !filling_) {
@@ -248,6 +258,13 @@ void TForm2::ComboBox1Change() {
     reload();
 }
 
+void TForm2::ComboBox2Change() {
+    const LRESULT index = SendMessageW(ComboBox2, CB_GETCURSEL, 0, 0);
+    options_.format =
+        vyxui::PreviewModel::formatAt(index < 0 ? 0 : static_cast<std::size_t>(index));
+    reload();
+}
+
 void TForm2::RadioButton1Click() {
     options_.order = SendMessageW(RadioButton1, BM_GETCHECK, 0, 0) == BST_CHECKED
                          ? vyx::SideOrder::Normal
@@ -273,7 +290,12 @@ void TForm2::reload() {
 
 void TForm2::showPreview() {
     const bool ok = model_.ok();
-    showDecision(ComboBox2, model_.format());
+    // "авто (…)" names what automatic takes the list for, which the encoding may change.
+    const LRESULT format = SendMessageW(ComboBox2, CB_GETCURSEL, 0, 0);
+    SendMessageW(ComboBox2, CB_DELETESTRING, 0, 0);
+    SendMessageW(ComboBox2, CB_INSERTSTRING, 0,
+                 reinterpret_cast<LPARAM>(vyx::widen(model_.formatChoices().front()).c_str()));
+    SendMessageW(ComboBox2, CB_SETCURSEL, static_cast<WPARAM>(format < 0 ? 0 : format), 0);
     showDecision(ComboBox3, model_.separator());
     showDecision(ComboBox4, model_.firstLine());
     showDecision(ComboBox5, model_.wordColumn());

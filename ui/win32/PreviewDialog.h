@@ -42,6 +42,7 @@ private:
 
     void FormCreate();
     void ComboBox1Change();
+    void ComboBox2Change();
     void RadioButton1Click();
     void Edit1Change();
     void reload();
