@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PreviewModel.h"
+#include "WindowMessages.h"
 #include "scratch_directory.h"
 #include "vyx/messages.h"
 

@@ -45,58 +45,9 @@ std::size_t sideColumn(const vyx::ListPreview& preview, std::size_t side) {
     return column;
 }
 
-// The kind of list a preview took its list for.
-std::string dialectTitle(vyx::Dialect dialect) {
-    switch (dialect) {
-        case vyx::Dialect::Spreadsheet:
-            return "текст электронной таблицы";
-        case vyx::Dialect::Anki:
-            return "заметки Anki";
-        case vyx::Dialect::Comma:
-            return "список через запятую";
-        case vyx::Dialect::Semicolon:
-            return "список через точку с запятой";
-        case vyx::Dialect::Plain:
-            break;
-    }
-    return "простой список";
-}
-
 constexpr const char* kPlainFormat = "простой список";
 
 }  // namespace
-
-std::string encodingTitle(vyx::TextEncoding encoding) {
-    switch (encoding) {
-        case vyx::TextEncoding::Automatic:
-            return "авто";
-        case vyx::TextEncoding::Utf8:
-            return "UTF-8";
-        case vyx::TextEncoding::Utf16LittleEndian:
-            return "UTF-16 LE";
-        case vyx::TextEncoding::Utf16BigEndian:
-            return "UTF-16 BE";
-        case vyx::TextEncoding::Utf32LittleEndian:
-            return "UTF-32 LE";
-        case vyx::TextEncoding::Utf32BigEndian:
-            return "UTF-32 BE";
-        case vyx::TextEncoding::Windows1251:
-            return "windows-1251";
-        case vyx::TextEncoding::Windows1252:
-            return "windows-1252";
-        case vyx::TextEncoding::Koi8R:
-            return "KOI8-R";
-        case vyx::TextEncoding::Koi8U:
-            return "KOI8-U";
-        case vyx::TextEncoding::Cp866:
-            return "CP866";
-        case vyx::TextEncoding::Iso8859_5:
-            return "ISO-8859-5";
-        case vyx::TextEncoding::MacCyrillic:
-            return "Mac Cyrillic";
-    }
-    return vyx::encodingName(encoding);
-}
 
 void PreviewModel::load(const std::string& path, const vyx::ConversionOptions& options) {
     const bool samePath = path == path_ && automaticKnown_;

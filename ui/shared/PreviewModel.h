@@ -87,7 +87,4 @@ private:
     bool automaticKnown_ = false;
 };
 
-// An encoding as people write its name ("UTF-16 LE", "KOI8-R", "windows-1251").
-std::string encodingTitle(vyx::TextEncoding encoding);
-
 }  // namespace vyxui

@@ -19,46 +19,11 @@ const char* linesWord(std::uint64_t count) {
     return count % 10 == 1 && count % 100 != 11 ? "строке" : "строках";
 }
 
-// An encoding as people write its name.
-std::string encodingShown(vyx::TextEncoding encoding) {
-    switch (encoding) {
-        case vyx::TextEncoding::Utf16LittleEndian:
-            return "UTF-16 LE";
-        case vyx::TextEncoding::Utf16BigEndian:
-            return "UTF-16 BE";
-        case vyx::TextEncoding::Utf32LittleEndian:
-            return "UTF-32 LE";
-        case vyx::TextEncoding::Utf32BigEndian:
-            return "UTF-32 BE";
-        case vyx::TextEncoding::Koi8R:
-            return "KOI8-R";
-        case vyx::TextEncoding::Koi8U:
-            return "KOI8-U";
-        case vyx::TextEncoding::Cp866:
-            return "CP866";
-        case vyx::TextEncoding::Iso8859_5:
-            return "ISO-8859-5";
-        case vyx::TextEncoding::MacCyrillic:
-            return "Mac Cyrillic";
-        default:
-            return vyx::encodingName(encoding);
-    }
-}
-
-std::string dialectShown(vyx::Dialect dialect) {
-    switch (dialect) {
-        case vyx::Dialect::Spreadsheet:
-            return "текст электронной таблицы";
-        case vyx::Dialect::Anki:
-            return "заметки Anki";
-        case vyx::Dialect::Comma:
-            return "список через запятую";
-        case vyx::Dialect::Semicolon:
-            return "список через точку с запятой";
-        case vyx::Dialect::Plain:
-            break;
-    }
-    return "список";
+// The encoding a notice names: a multi-byte ANSI code page (Windows in East Asia) has no
+// choosable name, and comes by the system's own.
+std::string noticeEncoding(const vyx::Notice& notice) {
+    return notice.encoding == vyx::TextEncoding::Automatic ? notice.text
+                                                           : encodingTitle(notice.encoding);
 }
 
 std::string quoted(const std::string& path) {
@@ -260,11 +225,10 @@ std::string windowNoticeText(const vyx::Notice& notice) {
                    "), и весь список прочитан как " + notice.text;
         case vyx::Notice::Kind::MixedEncodings:
             if (notice.count == 1) {
-                return "Строка " + line + " не в UTF-8 и прочитана как " +
-                       encodingShown(notice.encoding);
+                return "Строка " + line + " не в UTF-8 и прочитана как " + noticeEncoding(notice);
             }
             return "В " + count + " " + linesWord(notice.count) + " не UTF-8, первая — строка " +
-                   line + ": они прочитаны как " + encodingShown(notice.encoding);
+                   line + ": они прочитаны как " + noticeEncoding(notice);
         case vyx::Notice::Kind::LinesWithoutTab:
             if (notice.count == 1) {
                 return "В строке " + line + " нет TAB: слово продолжается на следующей строке";
@@ -272,9 +236,9 @@ std::string windowNoticeText(const vyx::Notice& notice) {
             return "В " + count + " " + linesWord(notice.count) + " нет TAB, первая — строка " +
                    line + ": слово продолжается на следующей строке";
         case vyx::Notice::Kind::EncodingGuessed:
-            return "Файл прочитан как " + encodingShown(notice.encoding);
+            return "Файл прочитан как " + noticeEncoding(notice);
         case vyx::Notice::Kind::DialectRead:
-            return "Файл прочитан как " + dialectShown(notice.dialect);
+            return "Файл прочитан как " + dialectTitle(notice.dialect);
         case vyx::Notice::Kind::NameFromFile:
             return "В файле нет строки с именем картотеки: она названа «" + notice.text + "»";
         case vyx::Notice::Kind::BlankLinesSkipped:
@@ -308,6 +272,54 @@ std::vector<std::string> warningsOf(const vyx::ConversionReport& report) {
         warnings.push_back(windowNoticeText(notice));
     }
     return warnings;
+}
+
+std::string encodingTitle(vyx::TextEncoding encoding) {
+    switch (encoding) {
+        case vyx::TextEncoding::Automatic:
+            return "авто";
+        case vyx::TextEncoding::Utf8:
+            return "UTF-8";
+        case vyx::TextEncoding::Utf16LittleEndian:
+            return "UTF-16 LE";
+        case vyx::TextEncoding::Utf16BigEndian:
+            return "UTF-16 BE";
+        case vyx::TextEncoding::Utf32LittleEndian:
+            return "UTF-32 LE";
+        case vyx::TextEncoding::Utf32BigEndian:
+            return "UTF-32 BE";
+        case vyx::TextEncoding::Windows1251:
+            return "windows-1251";
+        case vyx::TextEncoding::Windows1252:
+            return "windows-1252";
+        case vyx::TextEncoding::Koi8R:
+            return "KOI8-R";
+        case vyx::TextEncoding::Koi8U:
+            return "KOI8-U";
+        case vyx::TextEncoding::Cp866:
+            return "CP866";
+        case vyx::TextEncoding::Iso8859_5:
+            return "ISO-8859-5";
+        case vyx::TextEncoding::MacCyrillic:
+            return "Mac Cyrillic";
+    }
+    return vyx::encodingName(encoding);
+}
+
+std::string dialectTitle(vyx::Dialect dialect) {
+    switch (dialect) {
+        case vyx::Dialect::Spreadsheet:
+            return "текст электронной таблицы";
+        case vyx::Dialect::Anki:
+            return "заметки Anki";
+        case vyx::Dialect::Comma:
+            return "список через запятую";
+        case vyx::Dialect::Semicolon:
+            return "список через точку с запятой";
+        case vyx::Dialect::Plain:
+            break;
+    }
+    return "простой список";
 }
 
 std::string visibleName(const std::string& name) {

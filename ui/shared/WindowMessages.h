@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vyx/options.h"
 #include "vyx/report.h"
 #include "vyx/status.h"
 
@@ -34,6 +35,12 @@ std::string systemText(int code);
 
 // A folder that the directory list cannot open, with the system's text for why.
 std::string cannotOpenDirectoryText(const std::string& path, int code);
+
+// An encoding as people write its name ("UTF-16 LE", "KOI8-R", "windows-1251").
+std::string encodingTitle(vyx::TextEncoding encoding);
+
+// The kind of list a list was read as ("заметки Anki", "простой список").
+std::string dialectTitle(vyx::Dialect dialect);
 
 // A file's name as the boxes show it: the characters that would act instead of showing (the
 // controls, line breaks among them, and the bidirectional ones that make "cards\u202Etxt.exe"
