@@ -16,52 +16,6 @@ namespace {
 // line.
 constexpr std::size_t kWidestColumn = 40;
 
-std::uint32_t decodeAt(const std::string& text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - at);
-    std::uint32_t value = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-        value = value << 6 | (byte(at + i) & 0x3F);
-    }
-    at += length;
-    return value;
-}
-
-bool wide(std::uint32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
-           (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-bool combining(std::uint32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
-           (c >= 0x200B && c <= 0x200F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0xFEFF;
-}
-
-// `text` cut to `columns` at most, "…" standing for what was cut.
-std::string fitted(const std::string& text, std::size_t columns) {
-    if (displayWidth(text) <= columns) {
-        return text;
-    }
-    std::size_t width = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t next = at;
-        const std::uint32_t c = decodeAt(text, next);
-        const std::size_t w = combining(c) ? 0 : wide(c) ? 2 : 1;
-        if (width + w > columns - 1) {
-            break;
-        }
-        width += w;
-        at = next;
-    }
-    return text.substr(0, at) + "\xE2\x80\xA6";
-}
-
 std::string padded(const std::string& text, std::size_t columns) {
     return text + std::string(columns - std::min(columns, displayWidth(text)), ' ');
 }
@@ -141,15 +95,6 @@ std::string cardsLine(const vyx::ListPreview& preview, std::size_t asked) {
 
 }  // namespace
 
-std::size_t displayWidth(const std::string& text) {
-    std::size_t width = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::uint32_t c = decodeAt(text, at);
-        width += combining(c) ? 0 : wide(c) ? 2 : 1;
-    }
-    return width;
-}
-
 std::string previewText(const std::string& name, const vyx::ListPreview& preview,
                         vyx::SideOrder order, std::size_t asked) {
     std::vector<std::pair<std::string, std::string>> lines = {
@@ -191,7 +136,7 @@ std::string previewText(const std::string& name, const vyx::ListPreview& preview
     for (const vyx::PreviewCard& card : preview.cards) {
         const bool normal = order == vyx::SideOrder::Normal;
         std::string first =
-            fitted(escapeControls(normal ? card.word : card.translation), kWidestColumn);
+            fitToWidth(escapeControls(normal ? card.word : card.translation), kWidestColumn);
         std::string second = escapeControls(normal ? card.translation : card.word);
         firstWidth = std::max(firstWidth, displayWidth(first));
         cards.emplace_back(std::move(first), std::move(second));

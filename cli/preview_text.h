@@ -18,8 +18,4 @@ namespace vyxconv {
 std::string previewText(const std::string& name, const vyx::ListPreview& preview,
                         vyx::SideOrder order, std::size_t asked);
 
-// How many columns `text` (valid UTF-8) takes on a terminal: one a character, two for the
-// wide ones of East Asian scripts and emoji, none for combining marks.
-std::size_t displayWidth(const std::string& text);
-
 }  // namespace vyxconv

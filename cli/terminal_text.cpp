@@ -55,6 +55,31 @@ bool bidirectionalControl(std::uint32_t codePoint) {
            (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
+bool wide(std::uint32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+           (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool combining(std::uint32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0xFEFF;
+}
+
+// The columns the character at `at` takes, and its length in bytes; an ASCII byte, or one that
+// starts no valid sequence (escaped text holds none), counts as one column.
+std::size_t columnsAt(const std::string& text, std::size_t at, std::size_t& length) {
+    std::uint32_t codePoint = 0;
+    length = sequenceLength(text, at, codePoint);  // 0 for ASCII, which takes one column
+    if (length == 0) {
+        length = 1;
+        return 1;
+    }
+    return combining(codePoint) ? 0 : wide(codePoint) ? 2 : 1;
+}
+
 std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
@@ -116,6 +141,30 @@ std::string escapeControls(const std::string& text) {
         }
     }
     return out;
+}
+
+std::size_t displayWidth(const std::string& text) {
+    std::size_t width = 0;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        width += columnsAt(text, at, length);
+    }
+    return width;
+}
+
+std::string fitToWidth(const std::string& text, std::size_t columns) {
+    if (displayWidth(text) <= columns) {
+        return text;
+    }
+    std::size_t width = 0;
+    std::size_t at = 0;
+    for (std::size_t length = 0; at < text.size(); at += length) {
+        const std::size_t taken = columnsAt(text, at, length);
+        if (width + taken > columns - 1) {
+            break;
+        }
+        width += taken;
+    }
+    return text.substr(0, at) + "\xE2\x80\xA6";
 }
 
 std::string failureLine(const std::string& file, const vyx::Status& status) {

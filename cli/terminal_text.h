@@ -18,6 +18,13 @@ namespace vyxconv {
 // Printable UTF-8 is kept as it is.
 std::string escapeControls(const std::string& text);
 
+// How many columns `text` (escaped, see escapeControls()) takes on a terminal: one a
+// character, two for the wide ones of East Asian scripts and emoji, none for combining marks.
+std::size_t displayWidth(const std::string& text);
+
+// `text` (escaped) cut to `columns` at most, "…" standing for what was cut.
+std::string fitToWidth(const std::string& text, std::size_t columns);
+
 // A list's dialect as the messages say it: "a plain list", "Anki's notes"…
 std::string dialectText(vyx::Dialect dialect);
 

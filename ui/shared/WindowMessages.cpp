@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Utf8Letters.h"
 #include "vyx/encodings.h"
 #include "vyx/messages.h"
 
@@ -325,13 +326,8 @@ std::string dialectTitle(vyx::Dialect dialect) {
 std::string visibleName(const std::string& name) {
     std::string shown;
     for (std::size_t at = 0; at < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[at]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        length = std::min(length, name.size() - at);
-        std::uint32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t i = 1; i < length; ++i) {
-            c = c << 6 | (static_cast<unsigned char>(name[at + i]) & 0x3F);
-        }
+        const std::size_t start = at;
+        const std::uint32_t c = nextCodePoint(name, at);
         const bool acts = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E ||
                           c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
                           (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
@@ -340,9 +336,8 @@ std::string visibleName(const std::string& name) {
             std::snprintf(code, sizeof code, "[U+%04X]", static_cast<unsigned>(c));
             shown += code;
         } else {
-            shown.append(name, at, length);
+            shown.append(name, start, at - start);  // a stray byte too, as the name holds it
         }
-        at += length;
     }
     return shown;
 }
