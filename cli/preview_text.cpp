@@ -15,6 +15,9 @@ namespace {
 // A column wider than this is cut, so that one long field does not push the other off the
 // line.
 constexpr std::size_t kWidestColumn = 40;
+// The second column and the name are cut too, at what a wide terminal shows on a line: a list
+// of one line of a million commas is named by it.
+constexpr std::size_t kWidestText = 80;
 
 std::string padded(const std::string& text, std::size_t columns) {
     return text + std::string(columns - std::min(columns, displayWidth(text)), ' ');
@@ -65,7 +68,7 @@ std::string firstLineText(const vyx::ListPreview& preview) {
 }
 
 std::string nameLine(const vyx::ListPreview& preview) {
-    const std::string name = "\"" + preview.name + "\"";
+    const std::string name = "\"" + fitToWidth(escapeControls(preview.name), kWidestText) + "\"";
     switch (preview.nameSource) {
         case vyx::ListPreview::NameSource::FirstLine:
             return name + " (its first line)";
@@ -137,7 +140,8 @@ std::string previewText(const std::string& name, const vyx::ListPreview& preview
         const bool normal = order == vyx::SideOrder::Normal;
         std::string first =
             fitToWidth(escapeControls(normal ? card.word : card.translation), kWidestColumn);
-        std::string second = escapeControls(normal ? card.translation : card.word);
+        std::string second =
+            fitToWidth(escapeControls(normal ? card.translation : card.word), kWidestText);
         firstWidth = std::max(firstWidth, displayWidth(first));
         cards.emplace_back(std::move(first), std::move(second));
     }

@@ -18,8 +18,10 @@ namespace {
 // Where the look at a list's start ends, in `bytes`, its first bytes: at a line's end, so that
 // no character is cut in two (a UTF-8 one, or a spreadsheet's cell more than rarely). The line
 // end past kPreviewBytes, else the last one before; LF, else CR; UTF-16's and UTF-32's NULs
-// after it kept with it. Without any, before a UTF-8 continuation byte at kPreviewBytes.
-std::size_t endOfLook(const std::string& bytes) {
+// after it kept with it. Without any, before a UTF-8 continuation byte at kPreviewBytes, and
+// `atLineEnd` is false.
+std::size_t endOfLook(const std::string& bytes, bool& atLineEnd) {
+    atLineEnd = true;
     for (const char lineEnd : {'\n', '\r'}) {
         std::size_t at = bytes.find(lineEnd, kPreviewBytes);
         if (at == std::string::npos) {
@@ -33,6 +35,7 @@ std::size_t endOfLook(const std::string& bytes) {
             return end;
         }
     }
+    atLineEnd = false;
     std::size_t end = std::min(bytes.size(), kPreviewBytes);
     while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
         --end;
@@ -40,8 +43,9 @@ std::size_t endOfLook(const std::string& bytes) {
     return end;
 }
 
-// Reads the list's start: all of it when it is short (`whole`), else up to endOfLook().
-Status readStart(ByteSource& source, std::string& bytes, bool& whole) {
+// Reads the list's start: all of it when it is short (`whole`), else up to endOfLook(), which
+// tells whether that is a line's end.
+Status readStart(ByteSource& source, std::string& bytes, bool& whole, bool& atLineEnd) {
     bytes.resize(2 * kPreviewBytes + 1);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
@@ -57,7 +61,7 @@ Status readStart(ByteSource& source, std::string& bytes, bool& whole) {
     whole = filled < bytes.size();
     bytes.resize(filled);
     if (!whole) {
-        bytes.resize(endOfLook(bytes));
+        bytes.resize(endOfLook(bytes, atLineEnd));
     }
     return {};
 }
@@ -78,7 +82,8 @@ ListPreview preview(ByteSource& file, const ConversionOptions& options, std::siz
     result.format = options.format;
     std::string start;
     bool whole = false;
-    result.status = readStart(file, start, whole);
+    bool atLineEnd = true;
+    result.status = readStart(file, start, whole, atLineEnd);
     if (!result.status.ok()) {
         return result;
     }
@@ -94,8 +99,10 @@ ListPreview preview(ByteSource& file, const ConversionOptions& options, std::siz
     Status status = recordWordList(decoder, source, plan, recorder, result.report);
     std::vector<WordListRecorder::Card>& cards = recorder.cards();
     const bool more = cards.size() > cardCount;
-    if (!whole && !more && !cards.empty()) {
-        cards.pop_back();  // it may run on past the look
+    // A look that ends inside a line, or where a quoted cell may hold line breaks, may end
+    // inside the last card.
+    if (!whole && !more && !cards.empty() && (!atLineEnd || plan.shape.quoted)) {
+        cards.pop_back();
     }
     if (!whole &&
         (status.kind() == ErrorKind::MissingTab || status.kind() == ErrorKind::LineTooLong)) {

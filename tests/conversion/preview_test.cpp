@@ -256,5 +256,17 @@ TEST(Preview, ReadsOnlyTheStartOfAHugeList) {
     EXPECT_EQ(many.cards[last].translation, "слово");
 }
 
+// A list whose end lies far past the look, after a short start: NUL padding of a preallocated
+// file. The look ends at the last line end it holds, so its cards are whole and shown.
+TEST(Preview, ShowsTheCardsBeforeALongTail) {
+    std::string list = "Deck\r\ncat\tкошка\r\n";
+    list.resize(3 << 20, '\0');
+    const ListPreview preview = vyx::previewBytes(list, {}, 5);
+    ASSERT_TRUE(preview.status.ok()) << preview.status.message();
+    EXPECT_FALSE(preview.wholeList);
+    ASSERT_EQ(preview.cards.size(), 1u);
+    EXPECT_EQ(preview.cards[0].translation, "кошка");
+}
+
 }  // namespace
 }  // namespace vyxtest
