@@ -40,7 +40,7 @@ std::string corpusList(const std::string& file) {
 struct DecisionCase {
     const char* label;
     std::string bytes;
-    vyx::ConversionOptions options;
+    vyx::ConversionOptions (*options)();  // a function, which keeps the table a plain aggregate
     TextEncoding encoding;
     EncodingSource encodingSource;
     Dialect dialect;
@@ -55,16 +55,20 @@ void PrintTo(const DecisionCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-vyx::ConversionOptions withEncoding(TextEncoding encoding) {
+vyx::ConversionOptions automatic() {
+    return {};
+}
+
+vyx::ConversionOptions koi8r() {
     vyx::ConversionOptions options;
-    options.encoding = encoding;
+    options.encoding = TextEncoding::Koi8R;
     return options;
 }
 
-vyx::ConversionOptions withName(const std::string& name) {
+vyx::ConversionOptions namedPets() {
     vyx::ConversionOptions options;
     options.nameGiven = true;
-    options.name = name;
+    options.name = "Pets";
     return options;
 }
 
@@ -78,7 +82,7 @@ class PreviewDecisions : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(PreviewDecisions, AreThoseTheConversionTakes) {
     const DecisionCase& c = GetParam();
-    const ListPreview preview = vyx::previewBytes(c.bytes, c.options, 2, "list");
+    const ListPreview preview = vyx::previewBytes(c.bytes, c.options(), 2, "list");
     ASSERT_TRUE(preview.status.ok()) << preview.status.message();
     EXPECT_EQ(preview.encoding, c.encoding);
     EXPECT_EQ(preview.encodingSource, c.encodingSource);
@@ -91,7 +95,7 @@ TEST_P(PreviewDecisions, AreThoseTheConversionTakes) {
 
     // What the conversion then reports agrees.
     std::string document;
-    const vyx::ConversionResult converted = vyx::convertBytes(c.bytes, c.options, document);
+    const vyx::ConversionResult converted = vyx::convertBytes(c.bytes, c.options(), document);
     ASSERT_TRUE(converted.status.ok()) << converted.status.message();
     EXPECT_EQ(converted.report.encoding, preview.encoding);
     EXPECT_EQ(converted.report.dialect, preview.dialect);
@@ -103,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, PreviewDecisions,
     ::testing::Values(DecisionCase{"PlainUtf8",
                                    kPlain,
-                                   {},
+                                   automatic,
                                    TextEncoding::Utf8,
                                    EncodingSource::Plain,
                                    Dialect::Plain,
@@ -114,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"cat", "кошка"}, {"dog", "собака"}}},
                       DecisionCase{"Utf8Mark",
                                    kMark8 + kPlain,
-                                   {},
+                                   automatic,
                                    TextEncoding::Utf8,
                                    EncodingSource::Mark,
                                    Dialect::Plain,
@@ -125,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"cat", "кошка"}, {"dog", "собака"}}},
                       DecisionCase{"Koi8rGuessed",
                                    corpusList("koi8-r.txt"),
-                                   {},
+                                   automatic,
                                    TextEncoding::Koi8R,
                                    EncodingSource::Guessed,
                                    Dialect::Plain,
@@ -136,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"кошка", "cat"}, {"собака", "dog"}}},
                       DecisionCase{"EncodingChosen",
                                    corpusList("koi8-r.txt"),
-                                   withEncoding(TextEncoding::Koi8R),
+                                   koi8r,
                                    TextEncoding::Koi8R,
                                    EncodingSource::Chosen,
                                    Dialect::Plain,
@@ -147,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"кошка", "cat"}, {"собака", "dog"}}},
                       DecisionCase{"CommaSeparated",
                                    corpusList("comma-export.csv"),
-                                   {},
+                                   automatic,
                                    TextEncoding::Utf8,
                                    EncodingSource::Plain,
                                    Dialect::Comma,
@@ -158,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"dog", "собака"}, {"cat, kitten", "кошка"}}},
                       DecisionCase{"AnkiDeck",
                                    corpusList("anki-deck.txt"),
-                                   {},
+                                   automatic,
                                    TextEncoding::Utf8,
                                    EncodingSource::Plain,
                                    Dialect::Anki,
@@ -169,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"to go", "идти"}, {"to see; to look", "смотреть"}}},
                       DecisionCase{"NameGiven",
                                    kPlain,
-                                   withName("Pets"),
+                                   namedPets,
                                    TextEncoding::Utf8,
                                    EncodingSource::Plain,
                                    Dialect::Plain,
@@ -180,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"cat", "кошка"}, {"dog", "собака"}}},
                       DecisionCase{"PlainFormatKeepsAFirstCard",
                                    "cat\tкошка\r\ndog\tсобака\r\n",
-                                   plainFormat(),
+                                   plainFormat,
                                    TextEncoding::Utf8,
                                    EncodingSource::Plain,
                                    Dialect::Plain,
