@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vyx {
@@ -41,6 +42,36 @@ enum class ListFormat {
     Plain,
 };
 
+// What the first line of a list is, where it is not left to the reading to find.
+enum class FirstLine {
+    Automatic,
+    Name,    // the card list's name
+    Header,  // column titles: passed over, and the list named as one without a name line
+    Card,    // the first card: the list is named as one without a name line
+};
+
+// Whether a list's cells are HTML (Anki's fields) to be made plain text.
+enum class HtmlCells { Automatic, Html, Text };
+
+// Each choice the automatic reading makes about a list's records and cells, given instead.
+// An empty text or a zero column leaves that choice to the reading.
+struct ReadingChoices {
+    // Between a word and its translation: "\t", ",", ";" or any text (Quizlet's " - ").
+    std::string separator;
+    // Between cards: "\n" for a line end (CR LF, CR or LF), or any text (";").
+    std::string rowSeparator;
+    FirstLine firstLine = FirstLine::Automatic;
+    // The columns, from 1, that hold the word and the translation.
+    std::size_t wordColumn = 0;
+    std::size_t translationColumn = 0;
+    HtmlCells html = HtmlCells::Automatic;
+
+    bool any() const {
+        return !separator.empty() || !rowSeparator.empty() || firstLine != FirstLine::Automatic ||
+               wordColumn != 0 || translationColumn != 0 || html != HtmlCells::Automatic;
+    }
+};
+
 // What a run is asked to do besides converting.
 struct ConversionOptions {
     SideOrder order = SideOrder::Normal;
@@ -50,6 +81,8 @@ struct ConversionOptions {
     // the name still, and dropped) or the name taken where a list has none.
     bool nameGiven = false;
     std::string name;
+    // Only with ListFormat::Automatic: the plain format has no choices to make.
+    ReadingChoices choices;
 };
 
 }  // namespace vyx

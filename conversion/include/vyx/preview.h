@@ -43,6 +43,14 @@ struct ListPreview {
     char separator = '\t';  // between the word and the translation
     bool quoted = false;    // cells in "…", "" standing for "
     bool firstLineIsName = true;
+    // The same, whole: the separator between the word and the translation as text (" - "),
+    // the one between cards ("\n": a line end), what the first line is, and the columns, from
+    // 1, that hold the word and the translation.
+    std::string cellSeparator = "\t";
+    std::string rowSeparator = "\n";
+    FirstLine firstLine = FirstLine::Name;
+    std::size_t wordColumn = 1;
+    std::size_t translationColumn = 2;
     std::size_t headerLines = 0;              // Anki's #key:value lines, obeyed and passed over
     bool html = false;                        // fields are HTML, made plain text
     std::vector<std::size_t> droppedColumns;  // from 1: columns that are not sides

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ enum class Dialect {
     Anki,         // Anki's "Notes in Plain Text", its #key:value header obeyed
     Comma,        // comma-separated, cells in "…" where they need it
     Semicolon,    // semicolon-separated, likewise
+    Custom,       // other separators, found in the list (Quizlet's " - " and ";") or given
 };
 
 // What a run noticed that the user should hear of: a warning where the cards may not be
@@ -48,6 +50,19 @@ struct Notice {
         DialectRead,        // read as `dialect`
         NameFromFile,       // no name line: the list is named `text` (its file's base name)
         BlankLinesSkipped,  // `count` blank lines between cards, the first `line`, skipped
+        // Warning: the list holds text but not one card. `line`: its first line with text.
+        NoCards,
+        // Notes on how records became cards.
+        HeaderSkipped,      // line `line` holds column titles (`text`, as shown) and is no card
+        FirstLineIsCard,    // the first line has text on both sides of a separator: a card, not
+                            // the name (--first-line=name reads it as the name)
+        ColumnsChosen,      // the sides are columns `wordColumn` and `translationColumn`
+        ColumnsDropped,     // `count` further columns (`text`: their titles or numbers) dropped
+        EmptySidesKept,     // `count` cards, the first at `line`, have an empty side
+        ExtraCellsJoined,   // `count` rows, the first `line`, have more cells than the rest:
+                            // the extra ones are part of the translation as written
+        HtmlRead,           // the cells are HTML, made plain text
+        SeparatorsFound,    // cells split at `separator`, cards at `rowSeparator` ("\n": lines)
     };
     Kind kind = Kind::NotUtf8;
     bool warning = false;
@@ -56,6 +71,10 @@ struct Notice {
     TextEncoding encoding = TextEncoding::Automatic;
     Dialect dialect = Dialect::Plain;
     std::string text;
+    std::size_t wordColumn = 0;  // from 1
+    std::size_t translationColumn = 0;
+    std::string separator;
+    std::string rowSeparator;
 };
 
 // What a successful run did, the code page fallback among it.
