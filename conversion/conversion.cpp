@@ -42,6 +42,22 @@ void addNotices(ConversionReport& report, const std::string& name) {
         notice.text = report.ansiCodePageName;
         notices.push_back(notice);
     }
+    if (report.strayQuoteLine != 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::QuoteReadAsText;
+        notice.warning = true;
+        notice.line = report.strayQuoteLine;
+        notices.push_back(notice);
+    }
+    if (report.cardCount == 0) {
+        // A list with text but no card: written, but as an empty card file, which is rarely
+        // what was meant (a list without text is an error of its own).
+        Notice notice;
+        notice.kind = Notice::Kind::NoCards;
+        notice.warning = true;
+        notice.line = 1;
+        notices.push_back(notice);
+    }
     if (report.linesWithoutTab != 0) {
         Notice notice;
         notice.kind = Notice::Kind::LinesWithoutTab;
@@ -62,11 +78,21 @@ void addNotices(ConversionReport& report, const std::string& name) {
         notice.dialect = report.dialect;
         notices.push_back(notice);
     }
+    for (const Notice& note : report.rowNotices) {
+        if (note.kind == Notice::Kind::FirstLineIsCard || note.kind == Notice::Kind::HeaderSkipped) {
+            notices.push_back(note);
+        }
+    }
     if (report.nameFromFile) {
         Notice notice;
         notice.kind = Notice::Kind::NameFromFile;
         notice.text = name;
         notices.push_back(notice);
+    }
+    for (const Notice& note : report.rowNotices) {
+        if (note.kind != Notice::Kind::FirstLineIsCard && note.kind != Notice::Kind::HeaderSkipped) {
+            notices.push_back(note);
+        }
     }
 }
 
@@ -80,6 +106,45 @@ void describeReading(ConversionReport& report, const TextDecoder& decoder, const
     report.dialect = shape.dialect;
     report.nameFromFile = !shape.nameLine && !options.nameGiven &&
                           !(shape.dialect == Dialect::Anki && !shape.deck.empty());
+    if (shape.strayQuoteLine != 0) {
+        report.strayQuoteLine = shape.strayQuoteLine;
+    }
+    // How the rows became cards, as the look decided; the walk's own notes follow.
+    std::vector<Notice> notes;
+    if (shape.separatorsFound) {
+        Notice notice;
+        notice.kind = Notice::Kind::SeparatorsFound;
+        notice.separator = shape.format.cellSeparator;
+        notice.rowSeparator = shape.format.lineRecords() ? "\n" : shape.format.recordSeparator;
+        notes.push_back(notice);
+    }
+    if (shape.firstLineIsCard && options.choices.firstLine == FirstLine::Automatic) {
+        Notice notice;
+        notice.kind = Notice::Kind::FirstLineIsCard;
+        notice.line = 1;
+        notice.separator = shape.format.cellSeparator;
+        notes.push_back(notice);
+    }
+    if (shape.columnsFound) {
+        Notice notice;
+        notice.kind = Notice::Kind::ColumnsChosen;
+        notice.wordColumn = shape.wordColumn + 1;
+        notice.translationColumn = shape.translationColumn + 1;
+        notes.push_back(notice);
+    }
+    if (shape.records && shape.dropExtraColumns && shape.droppedCount != 0) {
+        Notice notice;
+        notice.kind = Notice::Kind::ColumnsDropped;
+        notice.count = shape.droppedCount;
+        notice.text = shape.droppedTitles;
+        notes.push_back(notice);
+    }
+    if (shape.htmlFound) {
+        Notice notice;
+        notice.kind = Notice::Kind::HtmlRead;
+        notes.push_back(notice);
+    }
+    report.rowNotices.insert(report.rowNotices.begin(), notes.begin(), notes.end());
 }
 
 namespace {
@@ -144,8 +209,8 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
     // in between would be read in a shape that is not its own.
     FileState looked;
     const bool lookedKnown = options.format == ListFormat::Automatic && source.state(looked);
-    const ReadingPlan plan = planReading(source, options, listName);
-    const ListShape& shape = plan.shape;
+    ReadingPlan plan = planReading(source, options, listName);
+    ListShape& shape = plan.shape;
     const WalkOptions& walkOptions = plan.walk;
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     result.status = decoder.open();
@@ -168,6 +233,19 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
         CardDocumentBuilder builder(sink, options.order);
         result.status = walkText(decoder, source, builder, progress, reported, result.report, shape,
                                  walkOptions);
+        if (result.report.strayQuoteLine != 0 && shape.format.multilineQuotes &&
+            result.status.ok() && builder.status().ok()) {
+            // A quote no program wrote: read again with quoted cells kept to their lines.
+            shape.format.multilineQuotes = false;
+            shape.strayQuoteLine = result.report.strayQuoteLine;
+            result.status = decoder.startOver();
+            if (!result.status.ok()) {
+                return result;
+            }
+            result.report = ConversionReport{};
+            result.report.byteCount = decoder.size();
+            continue;
+        }
         if (decoder.restartNeeded()) {
             result.status = decoder.restartInCodePage();
             if (!result.status.ok()) {
@@ -186,7 +264,8 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
         if (result.status.ok()) {
             addNotices(result.report, walkOptions.name);
         } else if (result.status.kind() == ErrorKind::MissingTab &&
-                   options.format == ListFormat::Automatic && shape.dialect == Dialect::Plain) {
+                   options.format == ListFormat::Automatic && shape.dialect == Dialect::Plain &&
+                   !shape.records) {
             result.status.setDetail(looksCommaSeparated(plan.head) ? "comma-separated" : "");
         }
         return result;

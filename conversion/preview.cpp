@@ -88,7 +88,7 @@ ListPreview preview(ByteSource& file, const ConversionOptions& options, std::siz
         return result;
     }
     MemorySource source(start);
-    const ReadingPlan plan = planReading(source, options, listName);
+    ReadingPlan plan = planReading(source, options, listName);
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     result.status = decoder.open();
     if (!result.status.ok()) {
@@ -125,6 +125,13 @@ ListPreview preview(ByteSource& file, const ConversionOptions& options, std::siz
     result.separator = shape.separator;
     result.quoted = shape.quoted;
     result.firstLineIsName = shape.nameLine;
+    result.cellSeparator = shape.format.cellSeparator;
+    result.rowSeparator = shape.format.lineRecords() ? "\n" : shape.format.recordSeparator;
+    result.firstLine = shape.nameLine    ? FirstLine::Name
+                       : shape.headerRow ? FirstLine::Header
+                                         : FirstLine::Card;
+    result.wordColumn = shape.wordColumn + 1;
+    result.translationColumn = shape.translationColumn + 1;
     result.headerLines = shape.headerLines;
     result.html = shape.html;
     for (const std::size_t column : shape.droppedColumns) {

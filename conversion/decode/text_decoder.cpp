@@ -354,10 +354,14 @@ Status TextDecoder::restartInCodePage() {
     if (!chosen.ok()) {
         return chosen;
     }
+    reading_.strict = false;
+    return startOver();
+}
+
+Status TextDecoder::startOver() {
     if (!source_.rewind()) {
         return readFailure(source_);
     }
-    reading_.strict = false;
     restartNeeded_ = false;
     atEnd_ = false;
     head_.clear();
@@ -375,6 +379,13 @@ Status TextDecoder::restartInCodePage() {
     firstCodePageLine_ = 0;
     pieceCount_ = 0;
     decodedTotal_ = 0;
+    // The mark is passed over, as the first reading did.
+    unsigned char mark[4];
+    if (readAtLeast(source_, mark, reading_.markLength) !=
+        static_cast<std::int64_t>(reading_.markLength)) {
+        return readFailure(source_);
+    }
+    position_ = reading_.markLength;
     return {};
 }
 

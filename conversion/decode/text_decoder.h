@@ -79,6 +79,9 @@ public:
     // Reads the text again from its first byte in the ANSI code page, having found the line
     // and byte of its first invalid sequence for the report. Fails on read errors.
     Status restartInCodePage();
+    // Reads the text again from its first byte as it was read (the walk found that the list
+    // must be read otherwise), keeping what was found of its encoding. Fails on read errors.
+    Status startOver();
 
     // Set once the text was read in the code page for not being UTF-8.
     const CodePageFallback& fallback() const { return fallback_; }

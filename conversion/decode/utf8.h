@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace vyx {
 
@@ -29,6 +30,28 @@ std::size_t validUtf8PrefixScalar(const unsigned char* bytes, std::size_t size, 
                                   std::uint64_t& units);
 std::size_t validUtf8PrefixVector(const unsigned char* bytes, std::size_t size, bool& invalid,
                                   std::uint64_t& units);
+
+// The code point at `at` in text that is valid UTF-8 (as decoded text is), moving `at` past it;
+// a byte that starts no well-formed character is taken alone, as U+FFFD.
+inline std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return 0xFFFD;
+    }
+    std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    at += length;
+    return c;
+}
 
 // Appends the UTF-8 form of a code point.
 inline char* appendUtf8(char* out, std::uint32_t codePoint) {

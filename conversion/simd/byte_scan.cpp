@@ -249,6 +249,46 @@ std::size_t find(Target target, const char* bytes, std::size_t size) {
     return portable() ? findScalar(target, bytes, size) : findVector(target, bytes, size);
 }
 
+std::size_t findAnyScalar(const StopSet& stops, const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    while (i < size && !stops.holds(static_cast<unsigned char>(bytes[i]))) {
+        ++i;
+    }
+    return i;
+}
+
+std::size_t findAnyVector(const StopSet& stops, const char* bytes, std::size_t size) {
+#ifdef VYX_SCAN_SSE2
+    // Unused slots repeat the first byte, so that each block takes the same four compares.
+    __m128i wanted[4];
+    for (int k = 0; k < 4; ++k) {
+        const unsigned char c = stops.bytes[k < stops.count ? k : 0];
+        wanted[k] = _mm_set1_epi8(static_cast<char>(c));
+    }
+    if (stops.count == 0) {
+        return size;
+    }
+    for (std::size_t i = 0; i < size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, wanted[0]), _mm_cmpeq_epi8(v, wanted[1])),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, wanted[2]), _mm_cmpeq_epi8(v, wanted[3])));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(firstSetBit(mask));
+            return at < size ? at : size;
+        }
+    }
+    return size;
+#else
+    return findAnyScalar(stops, bytes, size);
+#endif
+}
+
+std::size_t findAny(const StopSet& stops, const char* bytes, std::size_t size) {
+    return portable() ? findAnyScalar(stops, bytes, size) : findAnyVector(stops, bytes, size);
+}
+
 const char* vectorForm() {
 #ifdef VYX_SCAN_SSE2
     return "sse2";

@@ -61,6 +61,35 @@ std::size_t copyUntilVector(Target target, char* out, const char* bytes, std::si
 bool findCardLineScalar(const char* bytes, std::size_t size, CardLine& line);
 bool findCardLineVector(const char* bytes, std::size_t size, CardLine& line);
 
+// Up to four bytes a search stops at, for the separators and quotes of a list's records.
+struct StopSet {
+    unsigned char bytes[4] = {};
+    int count = 0;
+    void add(char c) {
+        for (int i = 0; i < count; ++i) {
+            if (bytes[i] == static_cast<unsigned char>(c)) {
+                return;
+            }
+        }
+        if (count < 4) {
+            bytes[count++] = static_cast<unsigned char>(c);
+        }
+    }
+    bool holds(unsigned char c) const {
+        for (int i = 0; i < count; ++i) {
+            if (bytes[i] == c) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The index of the first byte of `bytes` in `stops`, or `size`; the text is padded as above.
+std::size_t findAny(const StopSet& stops, const char* bytes, std::size_t size);
+std::size_t findAnyScalar(const StopSet& stops, const char* bytes, std::size_t size);
+std::size_t findAnyVector(const StopSet& stops, const char* bytes, std::size_t size);
+
 // Whether findVector is a vector form here ("sse2"), or the scalar one (nullptr).
 const char* vectorForm();
 

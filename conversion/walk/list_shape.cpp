@@ -2,9 +2,15 @@
 #include "walk/list_shape.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "decode/text_decoder.h"
+#include "records/cell_text.h"
+#include "records/dialects.h"
+#include "records/record_tokenizer.h"
+#include "rows/column_titles.h"
 
 namespace vyx {
 
@@ -50,127 +56,6 @@ std::string lower(std::string_view text) {
         }
     }
     return out;
-}
-
-// The cells of the records in `text` as a spreadsheet reads them, with `separator` and cells
-// in "…"; false where a cell that starts with a quote is not one that a spreadsheet wrote (no
-// closing quote before the end of the look, or one not followed by a separator or line end).
-// `needed` tells whether a quoted cell held what makes a spreadsheet quote it (a quote, the
-// separator or a line break), `allQuoted` whether every non-empty cell was quoted.
-bool consistentQuoting(std::string_view text, char separator, bool whole, bool& anyQuoted,
-                       bool& needed, bool& allQuoted) {
-    anyQuoted = false;
-    needed = false;
-    allQuoted = true;
-    bool anyCell = false;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    bool cellStart = true;
-    while (i < n) {
-        if (cellStart && text[i] == '"') {
-            // A quoted cell: up to a quote not doubled.
-            std::size_t j = i + 1;
-            bool closed = false;
-            while (j < n) {
-                if (text[j] == '"') {
-                    if (j + 1 < n && text[j + 1] == '"') {
-                        needed = true;
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                if (text[j] == separator || text[j] == '\r' || text[j] == '\n') {
-                    needed = true;
-                }
-                ++j;
-            }
-            if (!closed) {
-                // Cut off by the end of the look: no verdict on it unless the text ends here.
-                return !whole && anyQuoted;
-            }
-            const std::size_t after = j + 1;
-            if (after < n && text[after] != separator && text[after] != '\r' &&
-                text[after] != '\n') {
-                return false;
-            }
-            anyQuoted = true;
-            anyCell = true;
-            i = after;
-            cellStart = false;
-            continue;
-        }
-        // An unquoted cell, up to the separator or the line end.
-        std::size_t j = i;
-        while (j < n && text[j] != separator && text[j] != '\r' && text[j] != '\n') {
-            if (text[j] == '"' && j == i) {
-                break;
-            }
-            ++j;
-        }
-        if (j > i) {
-            anyCell = true;
-            allQuoted = false;
-        }
-        if (j < n && text[j] == separator) {
-            i = j + 1;
-            cellStart = true;
-        } else if (j < n) {
-            i = j + 1;  // a line end (CR LF takes two turns: an empty cell between)
-            cellStart = true;
-        } else {
-            i = j;
-        }
-    }
-    allQuoted = allQuoted && anyCell;
-    return true;
-}
-
-// How many cells with text a line holds, split at `separator` outside quotes.
-std::size_t cellsWithText(std::string_view line, char separator) {
-    std::size_t cells = 0;
-    bool inQuotes = false;
-    bool text = false;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        const bool end = i == line.size();
-        const char c = end ? separator : line[i];
-        if (c == '"') {
-            inQuotes = !inQuotes;  // "" alone is an empty cell
-        } else if (c == separator && !inQuotes) {
-            cells += text ? 1 : 0;
-            text = false;
-        } else if (c != ' ') {
-            text = true;
-        }
-    }
-    return cells;
-}
-
-bool holdsOutsideQuotes(std::string_view line, char separator) {
-    bool inQuotes = false;
-    for (char c : line) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-        } else if (c == separator && !inQuotes) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether a separator outside quotes in `line` is followed by a blank ("dog, собака").
-bool blankAfterSeparator(std::string_view line, char separator) {
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            inQuotes = !inQuotes;
-        } else if (line[i] == separator && !inQuotes && i + 1 < line.size() &&
-                   (line[i + 1] == ' ' || line[i + 1] == '\t')) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Anki's header: `#key:value` lines at the start. False where the first line is none of them.
@@ -226,98 +111,508 @@ bool readAnkiHeader(const std::vector<std::string_view>& lines, ListShape& shape
         return false;
     }
     shape.dialect = Dialect::Anki;
+    shape.format.cellSeparator = std::string(1, shape.separator);
+    shape.format.quoting = Quoting::Doubled;
     shape.headerLines = count;
     shape.nameLine = false;
-    // Anki quotes a field that holds the separator, a quote or a line break.
+    // Anki quotes a field that holds the separator, a quote or a line break; its fields past
+    // the first two are no side.
     shape.quoted = true;
+    shape.dropExtraColumns = true;
     std::sort(dropped.begin(), dropped.end());
     dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
     shape.droppedColumns = std::move(dropped);
     return true;
 }
 
+// A record of the look, its cells whole.
+struct LookedRecord {
+    std::vector<std::string> cells;
+    std::vector<bool> quoted;
+    std::uint64_t line = 0;
+
+    std::size_t cellsWithText() const {
+        return static_cast<std::size_t>(
+            std::count_if(cells.begin(), cells.end(), [](const std::string& cell) {
+                return showsText(cell);
+            }));
+    }
+};
+
+struct Look {
+    std::vector<LookedRecord> records;
+    std::uint64_t strayQuoteLine = 0;
+    std::uint64_t textAfterQuotes = 0;
+};
+
+// The records of `head` as the run would read them with `format`. A head cut off by the end of
+// the look may end inside a quoted cell: that record is left out, and its quote no stray.
+Look lookAt(std::string_view head, const RecordFormat& format, bool whole) {
+    StringFeed feed(head);
+    RecordTokenizer tokenizer(feed, format);
+    Look look;
+    CellPiece piece;
+    LookedRecord record;
+    std::string cell;
+    bool open = false;
+    while (tokenizer.next(piece)) {
+        if (!open) {
+            record = LookedRecord();
+            record.line = tokenizer.recordLine();
+            open = true;
+        }
+        cell += piece.text;
+        if (piece.end != CellPiece::End::None) {
+            record.cells.push_back(std::move(cell));
+            record.quoted.push_back(piece.quoted);
+            cell.clear();
+            if (piece.end == CellPiece::End::Record) {
+                look.records.push_back(std::move(record));
+                open = false;
+            }
+        }
+    }
+    look.strayQuoteLine = tokenizer.strayQuoteLine();
+    look.textAfterQuotes = tokenizer.textAfterQuotes();
+    if (!whole && look.strayQuoteLine != 0 && !look.records.empty() &&
+        look.records.back().line <= look.strayQuoteLine) {
+        look.records.pop_back();
+        look.strayQuoteLine = 0;
+    }
+    return look;
+}
+
+// Records past the first `skip` that show text.
+std::vector<const LookedRecord*> withText(const Look& look, std::size_t skip) {
+    std::vector<const LookedRecord*> records;
+    for (std::size_t i = skip; i < look.records.size(); ++i) {
+        if (look.records[i].cellsWithText() != 0) {
+            records.push_back(&look.records[i]);
+        }
+    }
+    return records;
+}
+
+bool numberLike(const std::string& cell) {
+    return cell.find_first_not_of("0123456789.,-+ ") == std::string::npos;
+}
+
+// Quotes as a program writes them: closed where they should be, and around only the cells that
+// need them, around every text cell, or around exactly the cells that hold a blank (Gnumeric).
+bool quotedAsWritten(const Look& look) {
+    if (look.strayQuoteLine != 0 || look.textAfterQuotes != 0) {
+        return false;
+    }
+    bool any = false;
+    bool needed = false;
+    bool allQuoted = true;
+    bool quotedHoldBlanks = true;
+    bool unquotedBlank = false;
+    for (const LookedRecord& record : look.records) {
+        for (std::size_t i = 0; i < record.cells.size(); ++i) {
+            const std::string& cell = record.cells[i];
+            if (record.quoted[i]) {
+                any = true;
+                const bool need = cell.find_first_of("\"\t\r\n") != std::string::npos;
+                needed = needed || need;
+                quotedHoldBlanks = quotedHoldBlanks && (need || cell.find(' ') != std::string::npos);
+            } else if (!cell.empty()) {
+                allQuoted = allQuoted && numberLike(cell);
+                unquotedBlank = unquotedBlank || cell.find(' ') != std::string::npos;
+            }
+        }
+    }
+    // Gnumeric's quotes need a spreadsheet's row besides: one whose empty cells at its end
+    // still have their separators, or more than a couple of such cells; "to be" alone may
+    // be quoted as written.
+    std::size_t quotedCells = 0;
+    bool emptyCellsAtEnd = false;
+    for (const LookedRecord& record : look.records) {
+        quotedCells += static_cast<std::size_t>(
+            std::count(record.quoted.begin(), record.quoted.end(), true));
+        emptyCellsAtEnd = emptyCellsAtEnd ||
+                          (record.cells.size() > 1 && record.cellsWithText() != 0 &&
+                           !showsText(record.cells.back()));
+    }
+    const bool gnumeric =
+        quotedHoldBlanks && !unquotedBlank && (emptyCellsAtEnd || quotedCells > 2);
+    return any && (needed || allQuoted || gnumeric);
+}
+
+bool headerRecord(const LookedRecord& record) {
+    if (record.cellsWithText() < 2) {
+        return false;
+    }
+    for (const std::string& cell : record.cells) {
+        if (showsText(cell) && !isColumnTitle(cell)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// HTML as Anki leaves it in fields: tags and references it writes, and no `<` or `&` that is
+// not one of them.
+bool plainlyHtml(const Look& look) {
+    static const char* const kTags[] = {"b",    "i",  "u",  "br", "div", "span", "p",     "font",
+                                        "img",  "em", "strong", "sub", "sup", "ul", "ol", "li",
+                                        "hr",   "a",  "small", "big", "s", "strike", "table",
+                                        "tr",   "td", "th", "tbody", "blockquote", "pre", "code"};
+    bool marks = false;
+    for (const LookedRecord& record : look.records) {
+        for (const std::string& cell : record.cells) {
+            for (std::size_t at = cell.find_first_of("<&["); at != std::string::npos;
+                 at = cell.find_first_of("<&[", at + 1)) {
+                if (cell[at] == '[') {
+                    marks = marks || cell.compare(at, 7, "[sound:") == 0;
+                    continue;
+                }
+                if (cell[at] == '&') {
+                    std::size_t end = at + 1;
+                    if (end < cell.size() && cell[end] == '#') {
+                        ++end;
+                    }
+                    const std::size_t name = end;
+                    while (end < cell.size() && std::isalnum(static_cast<unsigned char>(cell[end]))) {
+                        ++end;
+                    }
+                    if (end == name || end >= cell.size() || cell[end] != ';') {
+                        return false;
+                    }
+                    marks = true;
+                    continue;
+                }
+                std::size_t name = at + 1;
+                if (name < cell.size() && cell[name] == '/') {
+                    ++name;
+                }
+                std::size_t end = name;
+                while (end < cell.size() && std::isalpha(static_cast<unsigned char>(cell[end]))) {
+                    ++end;
+                }
+                const std::string tag = lower(std::string_view(cell).substr(name, end - name));
+                if (std::find(std::begin(kTags), std::end(kTags), tag) == std::end(kTags) ||
+                    cell.find('>', end) == std::string::npos ||
+                    (end < cell.size() && cell[end] != '>' && cell[end] != ' ' && cell[end] != '/')) {
+                    return false;
+                }
+                marks = true;
+            }
+        }
+    }
+    return marks;
+}
+
+// Whether a dialect's sign shows in the look.
+bool signShows(const DialectEntry& entry, const Look& look, bool oneLine) {
+    const std::vector<const LookedRecord*> records = withText(look, 0);
+    if (records.empty()) {
+        return false;
+    }
+    switch (entry.sign) {
+        case DialectEntry::Sign::AnkiHeader:
+            return false;  // read from the lines themselves
+        case DialectEntry::Sign::QuotedCells:
+            return quotedAsWritten(look);
+        case DialectEntry::Sign::AnyRecord:
+            return std::any_of(records.begin(), records.end(),
+                               [](const LookedRecord* record) { return record->cells.size() > 1; });
+        case DialectEntry::Sign::EveryRecord:
+            break;
+    }
+    if (entry.oneLineOnly && (!oneLine || records.size() < 2)) {
+        return false;
+    }
+    // The first record may be a name; every one after it holds the separator. A list of one
+    // record is one card of two cells.
+    if (records.size() == 1) {
+        // Not prose: "Hello, world" names a list as it always has.
+        const std::string& second = records[0]->cells.back();
+        return records[0]->cells.size() == 2 && records[0]->cellsWithText() == 2 &&
+               !(entry.format.trimBlanks && !second.empty() && second[0] == ' ');
+    }
+    return std::all_of(records.begin() + 1, records.end(),
+                       [](const LookedRecord* record) { return record->cells.size() > 1; }) &&
+           (!entry.oneLineOnly || records[0]->cells.size() > 1);
+}
+
+// The sides and the columns dropped, from the card records of the look.
+void chooseColumns(const Look& look, std::size_t firstCard, const LookedRecord* header,
+                   ListShape& shape) {
+    const std::vector<const LookedRecord*> cards = withText(look, firstCard);
+    std::size_t columns = 0;
+    bool everyRowHasMore = !cards.empty();
+    for (const LookedRecord* record : cards) {
+        columns = std::max(columns, record->cells.size());
+    }
+    std::vector<bool> text(columns, false);
+    for (const LookedRecord* record : cards) {
+        for (std::size_t i = 0; i < record->cells.size(); ++i) {
+            text[i] = text[i] || showsText(record->cells[i]);
+        }
+    }
+    auto dropped = [&](std::size_t column) {
+        return std::find(shape.droppedColumns.begin(), shape.droppedColumns.end(), column) !=
+               shape.droppedColumns.end();
+    };
+    auto titled = [&](std::size_t column) {
+        return header != nullptr && column < header->cells.size() &&
+               showsText(header->cells[column]);
+    };
+    auto notes = [&](std::size_t column) {
+        return titled(column) && isNotesTitle(header->cells[column]);
+    };
+    // The first two columns with text that are not notes; the first two where none have.
+    std::vector<std::size_t> sides;
+    for (std::size_t i = 0; i < columns && sides.size() < 2; ++i) {
+        if (text[i] && !dropped(i) && !notes(i)) {
+            sides.push_back(i);
+        }
+    }
+    for (std::size_t i = 0; sides.size() < 2; ++i) {
+        if (!dropped(i) && std::find(sides.begin(), sides.end(), i) == sides.end()) {
+            sides.push_back(i);
+            std::sort(sides.begin(), sides.end());
+        }
+    }
+    shape.wordColumn = sides[0];
+    shape.translationColumn = sides[1];
+    shape.columnsFound = shape.dialect != Dialect::Anki &&
+                         (shape.wordColumn != 0 || shape.translationColumn != 1);
+    for (const LookedRecord* record : cards) {
+        everyRowHasMore = everyRowHasMore && record->cells.size() > shape.translationColumn + 1;
+    }
+    std::size_t headerTitles = 0;
+    if (header != nullptr) {
+        headerTitles = header->cellsWithText();
+    }
+    shape.dropExtraColumns = shape.dropExtraColumns || headerTitles > 2 ||
+                             (everyRowHasMore && cards.size() > 1) ||
+                             shape.wordColumn > shape.translationColumn;
+    shape.droppedCount = 0;
+    shape.droppedTitles.clear();
+    if (!shape.dropExtraColumns) {
+        return;
+    }
+    for (std::size_t i = 0; i < std::max(columns, header != nullptr ? header->cells.size() : 0);
+         ++i) {
+        if (i == shape.wordColumn || i == shape.translationColumn ||
+            (dropped(i) && shape.dialect == Dialect::Anki) || !(i < columns && text[i])) {
+            continue;
+        }
+        ++shape.droppedCount;
+        if (!shape.droppedTitles.empty()) {
+            shape.droppedTitles += ", ";
+        }
+        shape.droppedTitles += titled(i) ? header->cells[i] : std::to_string(i + 1);
+    }
+}
+
+std::string joinedCells(const LookedRecord& record) {
+    std::string text;
+    for (const std::string& cell : record.cells) {
+        if (showsText(cell)) {
+            text += text.empty() ? "" : " | ";
+            text += cell;
+        }
+    }
+    return text;
+}
+
+// The entry that reads `separator` and `rowSeparator` given as options; null where none does.
+const DialectEntry* entryFor(const std::string& separator, const std::string& rowSeparator,
+                             const std::string& head, bool whole) {
+    std::size_t count = 0;
+    const DialectEntry* entries = dialectEntries(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DialectEntry& entry = entries[i];
+        if (entry.sign == DialectEntry::Sign::AnkiHeader ||
+            (!separator.empty() && entry.format.cellSeparator != separator) ||
+            entry.format.recordSeparator != (rowSeparator == "\n" ? "" : rowSeparator)) {
+            continue;
+        }
+        if (entry.sign == DialectEntry::Sign::QuotedCells &&
+            !quotedAsWritten(lookAt(head, entry.format, whole))) {
+            continue;
+        }
+        return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-ListShape listShape(std::string_view head, bool whole) {
+ListShape listShape(std::string_view head, bool whole, const ReadingChoices& choices) {
     ListShape shape;
     if (!whole) {
         // Whole lines only.
         const std::size_t end = head.find_last_of("\r\n");
         head = end == std::string_view::npos ? std::string_view() : head.substr(0, end + 1);
     }
+    const std::string text(head);
     const std::vector<std::string_view> lines = linesOf(head);
-    if (lines.empty()) {
-        return shape;
+    std::size_t linesWithText = 0;
+    for (const std::string_view line : lines) {
+        linesWithText += blank(line) ? 0 : 1;
     }
-    if (readAnkiHeader(lines, shape)) {
-        return shape;
-    }
-
+    const bool oneLine = linesWithText == 1;
     const bool tabs = head.find('\t') != std::string_view::npos;
-    if (!tabs) {
-        // No TAB anywhere: comma- or semicolon-separated where every card line holds one.
-        std::size_t cardLines = 0;
-        std::size_t withComma = 0;
-        std::size_t withSemicolon = 0;
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (blank(lines[i])) {
-                continue;
+
+    const bool separatorsGiven = !choices.separator.empty() || !choices.rowSeparator.empty();
+    const bool anki = !separatorsGiven && readAnkiHeader(lines, shape);
+    const DialectEntry* chosen = nullptr;
+    if (separatorsGiven) {
+        chosen = entryFor(choices.separator, choices.rowSeparator, text, whole);
+        if (chosen == nullptr) {
+            // Separators no entry has: read as given, quotes as any other text.
+            shape.dialect = Dialect::Custom;
+            shape.format = RecordFormat();
+            shape.format.cellSeparator = choices.separator.empty() ? "\t" : choices.separator;
+            shape.format.recordSeparator = choices.rowSeparator == "\n" ? "" : choices.rowSeparator;
+            shape.format.trimBlanks = shape.format.cellSeparator != "\t";
+        }
+    } else if (!anki && !lines.empty()) {
+        std::size_t count = 0;
+        const DialectEntry* entries = dialectEntries(count);
+        // A list on one line may be one of records split at a separator other than a line end.
+        for (int pass = oneLine ? 0 : 1; pass < 2 && chosen == nullptr; ++pass) {
+            for (std::size_t i = 0; i < count && chosen == nullptr; ++i) {
+                const DialectEntry& entry = entries[i];
+                if (entry.sign == DialectEntry::Sign::AnkiHeader ||
+                    entry.oneLineOnly != (pass == 0) || (entry.withoutTabs && tabs) ||
+                    (!entry.withoutTabs && !entry.oneLineOnly && !tabs)) {
+                    continue;
+                }
+                if (signShows(entry, lookAt(head, entry.format, whole), oneLine)) {
+                    chosen = &entry;
+                }
             }
-            ++cardLines;
-            withComma += holdsOutsideQuotes(lines[i], ',') ? 1 : 0;
-            withSemicolon += holdsOutsideQuotes(lines[i], ';') ? 1 : 0;
         }
-        // A single line is a name line, commas or not ("Hello, world"), as the plain format
-        // has always read it.
-        if (cardLines == 0) {
-            return shape;
+        if (chosen == nullptr) {
+            return shape;  // the plain reading, which tells what it cannot read
         }
-        if (withSemicolon == cardLines) {
-            shape.dialect = Dialect::Semicolon;
-            shape.separator = ';';
-        } else if (withComma == cardLines) {
-            shape.dialect = Dialect::Comma;
-            shape.separator = ',';
-        } else {
-            return shape;
-        }
-        shape.quoted = true;
-        // A first line of two cells is a card, unless it is written otherwise than the cards:
-        // "Words, vol 1" over "dog,собака" names the list.
-        std::size_t spaced = 0;
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            spaced += !blank(lines[i]) && blankAfterSeparator(lines[i], shape.separator) ? 1 : 0;
-        }
-        const bool cardsSpaced = 2 * spaced > cardLines;
-        shape.nameLine =
-            cellsWithText(lines[0], shape.separator) < 2 ||
-            (lines.size() > 1 && blankAfterSeparator(lines[0], shape.separator) != cardsSpaced);
+    } else if (!anki) {
         return shape;
     }
+    if (chosen != nullptr) {
+        shape.dialect = chosen->kind;
+        shape.format = chosen->format;
+        shape.separatorsFound = chosen->kind == Dialect::Custom && !separatorsGiven;
+    }
+    Look look = lookAt(head, shape.format, whole);
+    if (look.strayQuoteLine != 0 && shape.format.quoting == Quoting::Doubled) {
+        // A quote no program wrote: every quote that does not close on its line is text.
+        shape.strayQuoteLine = look.strayQuoteLine;
+        shape.format.multilineQuotes = false;
+        look = lookAt(head, shape.format, whole);
+    }
 
-    // TAB-separated: a spreadsheet's quoting where it is consistent and plainly its.
-    bool anyQuoted = false;
-    bool needed = false;
-    bool allQuoted = false;
-    if (consistentQuoting(head, '\t', whole, anyQuoted, needed, allQuoted) && anyQuoted &&
-        (needed || allQuoted)) {
-        shape.dialect = Dialect::Spreadsheet;
-        shape.quoted = true;
+    // The first line: the name, column titles, or a card.
+    const std::size_t first = shape.headerLines;
+    const LookedRecord* header = nullptr;
+    if (!anki && first < look.records.size()) {
+        const LookedRecord& record = look.records[first];
+        const bool card =
+            shape.dialect == Dialect::Plain
+                ? record.cells.size() > 1 && showsText(record.cells[0]) &&
+                      std::any_of(record.cells.begin() + 1, record.cells.end(),
+                                  [](const std::string& cell) { return showsText(cell); })
+                : record.cellsWithText() > 1;
+        if (headerRecord(record) && !withText(look, first + 1).empty()) {
+            shape.nameLine = false;
+            shape.headerRow = true;
+            header = &record;
+        } else if (card) {
+            shape.nameLine = false;
+            shape.firstLineIsCard = true;
+            if (shape.format.trimBlanks && shape.format.lineRecords() && lines.size() > 1) {
+                // "Words, vol 1" over "dog,собака": a first line written otherwise than the
+                // cards names the list.
+                const std::string& separator = shape.format.cellSeparator;
+                auto spaced = [&](std::string_view line) {
+                    const std::size_t at = line.find(separator);
+                    return at != std::string_view::npos && at + separator.size() < line.size() &&
+                           line[at + separator.size()] == ' ';
+                };
+                std::size_t cardLines = 0;
+                std::size_t spacedLines = 0;
+                for (std::size_t i = 1; i < lines.size(); ++i) {
+                    if (!blank(lines[i])) {
+                        ++cardLines;
+                        spacedLines += spaced(lines[i]) ? 1 : 0;
+                    }
+                }
+                if (cardLines != 0 && spaced(lines[0]) != (2 * spacedLines > cardLines)) {
+                    shape.nameLine = true;
+                    shape.firstLineIsCard = false;
+                }
+            }
+        }
+        // Titles under a name line, with cards under them ("Слова" over "слово⇥перевод"
+        // alone is a list of one card).
+        if (shape.nameLine && first + 2 < look.records.size() &&
+            headerRecord(look.records[first + 1]) && !withText(look, first + 2).empty()) {
+            shape.headerRow = true;
+            header = &look.records[first + 1];
+        }
     }
-    // A first line with text on both sides of a TAB is a card, not a name; in a spreadsheet's
-    // text, a cell of "" is empty.
-    const std::string_view first = lines[0];
-    const std::size_t tab = first.find('\t');
-    if (shape.quoted) {
-        shape.nameLine = cellsWithText(first, '\t') < 2;
-    } else if (tab != std::string_view::npos && !blank(first.substr(0, tab)) &&
-               !blank(first.substr(tab + 1))) {
-        shape.nameLine = false;
+    switch (choices.firstLine) {
+        case FirstLine::Automatic:
+            break;
+        case FirstLine::Name:
+            shape.nameLine = true;
+            shape.headerRow = false;
+            shape.firstLineIsCard = false;
+            header = nullptr;
+            break;
+        case FirstLine::Header:
+            shape.nameLine = false;
+            shape.headerRow = true;
+            shape.firstLineIsCard = false;
+            header = first < look.records.size() ? &look.records[first] : nullptr;
+            break;
+        case FirstLine::Card:
+            shape.nameLine = false;
+            shape.headerRow = false;
+            shape.firstLineIsCard = false;
+            header = nullptr;
+            break;
     }
+    if (header != nullptr) {
+        shape.headerText = joinedCells(*header);
+    }
+    const std::size_t firstCard =
+        first + (shape.nameLine ? 1 : 0) + (shape.headerRow ? 1 : 0);
+    chooseColumns(look, firstCard, header, shape);
+    if (choices.wordColumn != 0 && choices.translationColumn != 0) {
+        shape.wordColumn = choices.wordColumn - 1;
+        shape.translationColumn = choices.translationColumn - 1;
+        shape.columnsFound = false;
+        shape.dropExtraColumns = true;
+        shape.droppedColumns.clear();
+    }
+
+    // HTML: as Anki's header says, as given, or where the cells plainly hold it.
+    if (choices.html != HtmlCells::Automatic) {
+        shape.html = choices.html == HtmlCells::Html;
+    } else if (!anki && shape.format.cellSeparator == "\t" && plainlyHtml(look)) {
+        shape.html = true;
+        shape.htmlFound = true;
+        shape.dialect = Dialect::Anki;  // Anki's export without its header
+    }
+
+    shape.separator = shape.format.cellSeparator[0];
+    shape.quoted = shape.format.quoting == Quoting::Doubled;
+    shape.records = shape.dialect != Dialect::Plain || shape.headerRow || shape.html ||
+                    shape.wordColumn != 0 || shape.translationColumn != 1 ||
+                    (shape.dropExtraColumns && shape.droppedCount != 0) ||
+                    choices.firstLine == FirstLine::Header;
     return shape;
 }
 
-ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& head) {
+
+ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& head,
+                      const ReadingChoices& choices) {
     TextDecoder decoder(source, encoding, true);
     head.assign(kShapeLook + TextDecoder::kMinimumCapacity, '\0');
     std::size_t filled = 0;
@@ -340,7 +635,7 @@ ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& he
     }
     head.resize(filled);
     source.rewind();
-    return listShape(head, whole);
+    return listShape(head, whole, choices);
 }
 
 bool looksCommaSeparated(std::string_view head) {

@@ -20,7 +20,7 @@ ReadingPlan planReading(ByteSource& source, const ConversionOptions& options,
                         const std::string& listName) {
     ReadingPlan plan;
     if (options.format == ListFormat::Automatic) {
-        plan.shape = lookAtShape(source, options.encoding, plan.head);
+        plan.shape = lookAtShape(source, options.encoding, plan.head, options.choices);
         plan.walk.tidy = true;
         plan.walk.firstLineIsCard = !plan.shape.nameLine;
     }
@@ -45,7 +45,7 @@ void WordListRecorder::replay(WordListHandler& handler) {
     }
 }
 
-Status recordWordList(TextDecoder& decoder, ByteSource& source, const ReadingPlan& plan,
+Status recordWordList(TextDecoder& decoder, ByteSource& source, ReadingPlan& plan,
                       WordListRecorder& recorder, ConversionReport& report) {
     std::uint64_t reported = 0;
     for (;;) {
@@ -66,7 +66,7 @@ Status recordWordList(TextDecoder& decoder, ByteSource& source, const ReadingPla
 Status readWordList(std::string_view bytes, WordListHandler& handler,
                     const ConversionOptions& options) {
     MemorySource source(bytes);
-    const ReadingPlan plan = planReading(source, options, options.name);
+    ReadingPlan plan = planReading(source, options, options.name);
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     ConversionReport report;
     WordListRecorder recorder;

@@ -78,7 +78,7 @@ private:
 
 // Walks the text `decoder` decodes into `recorder` as `plan` says, starting over in the code
 // page where text taken for UTF-8 is not; fills `report` as a run does.
-Status recordWordList(TextDecoder& decoder, ByteSource& source, const ReadingPlan& plan,
+Status recordWordList(TextDecoder& decoder, ByteSource& source, ReadingPlan& plan,
                       WordListRecorder& recorder, ConversionReport& report);
 
 // Decodes and walks a word list held in memory, read automatically (UTF-8, or the ANSI code

@@ -6,7 +6,7 @@
 
 #include "decode/line_count.h"
 #include "simd/byte_scan.h"
-#include "walk/record_walker.h"
+#include "rows/card_rows.h"
 
 namespace vyx {
 
@@ -538,12 +538,12 @@ Status lineOfOffset(ByteSource& source, const Reading& reading, std::uint64_t of
 Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handler,
                 ProgressObserver* progress, std::uint64_t& reported, ConversionReport& report,
                 const ListShape& shape, const WalkOptions& options) {
+    if (shape.records) {
+        return readRows(decoder, handler, progress, reported, report, shape, options);
+    }
     WalkResult result;
-    if (shape.dialect == Dialect::Plain) {
+    {
         WordListWalker walker(decoder, handler, progress, reported, options);
-        result = walker.walk();
-    } else {
-        RecordWalker walker(decoder, handler, progress, reported, shape, options);
         result = walker.walk();
     }
     if (decoder.restartNeeded()) {

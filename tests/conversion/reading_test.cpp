@@ -33,6 +33,8 @@ const char* dialectName(vyx::Dialect dialect) {
             return "comma";
         case vyx::Dialect::Semicolon:
             return "semicolon";
+        case vyx::Dialect::Custom:
+            return "custom";
     }
     return "?";
 }
@@ -56,6 +58,27 @@ std::string described(const vyx::Notice& notice) {
             return "named " + notice.text;
         case vyx::Notice::Kind::BlankLinesSkipped:
             return "blank" + at + count;
+        case vyx::Notice::Kind::NoCards:
+            return "no cards";
+        case vyx::Notice::Kind::QuoteReadAsText:
+            return "stray quote" + at;
+        case vyx::Notice::Kind::HeaderSkipped:
+            return "header" + at + " " + notice.text;
+        case vyx::Notice::Kind::FirstLineIsCard:
+            return "first line is a card";
+        case vyx::Notice::Kind::ColumnsChosen:
+            return "columns " + std::to_string(notice.wordColumn) + "," +
+                   std::to_string(notice.translationColumn);
+        case vyx::Notice::Kind::ColumnsDropped:
+            return "dropped" + count + " " + notice.text;
+        case vyx::Notice::Kind::EmptySidesKept:
+            return "empty sides" + at + count;
+        case vyx::Notice::Kind::ExtraCellsJoined:
+            return "joined" + at + count;
+        case vyx::Notice::Kind::HtmlRead:
+            return "html";
+        case vyx::Notice::Kind::SeparatorsFound:
+            return "separators '" + notice.separator + "' '" + notice.rowSeparator + "'";
     }
     return "?";
 }
@@ -117,7 +140,7 @@ const Row kRows[] = {
     {"flashcards-export.tsv",
      "flashcards-export",
      {{"dog", "собака"}, {"cat", "кошка"}, {"to be", "быть"}, {"word, phrase", "слово, фраза"}},
-     {"named flashcards-export"}},
+     {"first line is a card", "named flashcards-export"}},
     // Anki's notes.
     {"anki-notes.txt",
      "anki-notes",
@@ -137,7 +160,7 @@ const Row kRows[] = {
       {"cat, kitten", "кошка"},
       {"say \"hi\"", "сказать \"привет\""},
       {"to be", "быть"}},
-     {"read as comma", "named comma-export"}},
+     {"read as comma", "first line is a card", "named comma-export"}},
     {"comma-named.csv",
      "Words, vol 1",
      {{"dog", "собака"}, {"cat, kitten", "кошка"}, {"fox", "лиса"}},
@@ -303,9 +326,10 @@ TEST(ReadingPlainLists, AreReadAsThePlainFormatReadsThem) {
         std::string list;
         std::vector<std::string> notices;
     } rows[] = {
-        {"Hello, world", {}},
-        {"Hello, world\r\n", {}},
-        {"Hello; world\n", {}},
+        // A name and no card is read as written, and told.
+        {"Hello, world", {"no cards"}},
+        {"Hello, world\r\n", {"no cards"}},
+        {"Hello; world\n", {"no cards"}},
         {"Words, vol 1\ncat, kitten\tкошка, котёнок\ndog\tсобака\n", {}},
         {"Words; vol 1\ncat; kitten\tкошка; котёнок\n", {}},
         {"N\n\"to be\"\tбыть\n", {}},

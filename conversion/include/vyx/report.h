@@ -52,6 +52,9 @@ struct Notice {
         BlankLinesSkipped,  // `count` blank lines between cards, the first `line`, skipped
         // Warning: the list holds text but not one card. `line`: its first line with text.
         NoCards,
+        // Warning: a quote opening a cell on line `line` is not closed as a spreadsheet
+        // closes one; each such quote was read as written, and no quoted cell runs over lines.
+        QuoteReadAsText,
         // Notes on how records became cards.
         HeaderSkipped,      // line `line` holds column titles (`text`, as shown) and is no card
         FirstLineIsCard,    // the first line has text on both sides of a separator: a card, not
@@ -101,6 +104,11 @@ struct ConversionReport : CodePageFallback {
     std::uint64_t firstBlankLineSkipped = 0;
     // Where a list has no name line: the name it was given (the file's base name, say).
     bool nameFromFile = false;
+    // A quote that could not be read as a spreadsheet's (see Notice::Kind::QuoteReadAsText):
+    // its line, or 0.
+    std::uint64_t strayQuoteLine = 0;
+    // How the rows of a list read as records became cards: notes with their lines.
+    std::vector<Notice> rowNotices;
 
     // Everything above the user should hear of, warnings first, in the order to tell them.
     std::vector<Notice> notices;
