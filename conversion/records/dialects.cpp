@@ -35,6 +35,12 @@ const DialectEntry kEntries[] = {
      format("\t", ";", Quoting::None, true), true, false},
     {Dialect::Custom, "comma-semicolon-line", Sign::EveryRecord,
      format(",", ";", Quoting::None, true), true, true},
+    {Dialect::Custom, "equals-semicolon-line", Sign::EveryRecord,
+     format(" = ", ";", Quoting::None, true), true, false},
+    {Dialect::Custom, "colon-pipe-line", Sign::EveryRecord,
+     format(": ", " | ", Quoting::None, true), true, false},
+    {Dialect::Custom, "dash-pipe-line", Sign::EveryRecord,
+     format(" - ", " | ", Quoting::None, true), true, false},
     // CSV as spreadsheets and sites write it.
     {Dialect::Semicolon, "semicolon", Sign::EveryRecord, format(";", "", Quoting::Doubled, true),
      false, true},
@@ -50,6 +56,8 @@ const DialectEntry kEntries[] = {
     {Dialect::Custom, "equals", Sign::EveryRecord, format(" = ", "", Quoting::None, true), false,
      true},
     {Dialect::Custom, "pipe", Sign::EveryRecord, format("|", "", Quoting::None, true), false,
+     true},
+    {Dialect::Custom, "colon", Sign::EveryRecord, format(": ", "", Quoting::None, true), false,
      true},
 };
 

@@ -61,6 +61,13 @@ const Cards kLesson = {{"cheese", "сыр, твёрдый"},
                        {"to run\n(ran)", "бежать"},
                        {"bread", ""},
                        {"house", "дом"}};
+// KOI8-R has no « »: LibreOffice writes a "?" for each.
+const Cards kLessonKoi8r = {{"cheese", "сыр, твёрдый"},
+                            {"to give up", "сдаваться"},
+                            {"say \"hi\"", "сказать ?привет?"},
+                            {"to run\n(ran)", "бежать"},
+                            {"bread", ""},
+                            {"house", "дом"}};
 
 // Quizlet's sets.
 const Cards kQuizlet = {{"apple", "яблоко"},
@@ -94,7 +101,7 @@ const Row kRows[] = {
     {"lo-tab-utf8-lesson.txt", "Lesson 1", kLesson, kTab},
     {"lo-tab-utf16-lesson.txt", "Lesson 1", kLesson, kTab},
     {"lo-tab-cp1251-lesson.txt", "Lesson 1", kLesson, kTab},
-    {"lo-tab-koi8r-lesson.txt", "Lesson 1", kLesson, kTab},
+    {"lo-tab-koi8r-lesson.txt", "Lesson 1", kLessonKoi8r, kTab},
     {"lo-tab-quoteall-utf8-lesson.txt", "Lesson 1", kLesson, kTab},
     {"lo-tab-quoteall-utf16-lesson.txt", "Lesson 1", kLesson, kTab},
     {"lo-tab-utf8-words.txt", kFromFile, kWords},
