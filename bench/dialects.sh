@@ -11,10 +11,10 @@
 #   bash bench/dialects.sh [VYXCONV]      (default build/bin/vyxconv; a Release build)
 #
 # The generator, vyxbench_gen, is taken from beside VYXCONV (built there if its build folder
-# is beside it). Environment: VYX_BENCH_REPS (rounds, default 7; every list runs once a round,
+# is beside it). Environment: VYX_BENCH_REPS (rounds, default 9; every list runs once a round,
 # in an order that turns round after round, so that a shared machine's noise hits all alike),
 # TMPDIR (where the work folder goes: about 1.5 GB, removed at the end; it should be on a disk,
-# since vyxconv and dd wait for their card files to reach it). About 3 minutes here.
+# since vyxconv and dd wait for their card files to reach it). About 5 minutes here.
 # The script only measures: it exits 0 whether or not the targets are met.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -30,7 +30,7 @@ if [[ ! -x $vyxconv ]]; then
 fi
 vyxconv=$(realpath "$vyxconv")
 bin=$(dirname "$vyxconv")
-reps=${VYX_BENCH_REPS:-7}
+reps=${VYX_BENCH_REPS:-9}
 
 source bench/timing.sh
 need_tool time /usr/bin/time
@@ -107,7 +107,7 @@ rm -f "$work/strace"
 # what the plain 20 MB list takes, and /usr/bin/time's own start would add some 4 ms of CPU.
 # Peak memory from a second run under /usr/bin/time -f %M, the run right after it.
 TIMEFORMAT='%3U %3S'
-declare -A cpu rss
+declare -A cpu rss cpu_of_round
 # The 100 MB list's wall time against dd, timed bare as bench/run.sh times them, takes its
 # turn among the lists as one more item.
 items=("${kinds[@]}" wall-100mb)
@@ -133,7 +133,8 @@ for ((round = 0; round < reps; round++)); do
         list=$work/${file[$kind]}
         rm -f "$(cardFileOf "$kind")"
         { time "$vyxconv" "$list" 2>/dev/null || true; } 2>"$work/cpu"
-        cpu[$kind]+="$(awk '{ print $1 + $2 }' "$work/cpu") "
+        cpu_of_round[$kind,$round]=$(awk '{ print $1 + $2 }' "$work/cpu")
+        cpu[$kind]+="${cpu_of_round[$kind,$round]} "
         rm -f "$(cardFileOf "$kind")"
         /usr/bin/time -f %M -o "$work/rss" "$vyxconv" "$list" 2>/dev/null || true
         rss[$kind]+="$(tail -n 1 "$work/rss") "
@@ -145,12 +146,12 @@ mib() { awk '{ printf "%.1f (%.1f-%.1f)", $1 / 1024, $2 / 1024, $3 / 1024 }'; }
 echo
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'); vyxconv: $vyxconv"
 echo "machine: $(nproc) cores; load average (1 min) at the start of each round: ${loads[*]}"
-echo "Medians (min-max) of $reps runs; MB = MiB = 2^20 bytes. CPU = user + system, whole process."
+echo "Medians (min-max) of $reps runs; MB = MiB = 2^20 bytes. CPU = user + system, whole process;"
+echo "CPU vs plain TAB: the median (min-max) of each round's ratio to the plain list's run."
 echo
 echo "| list | MB | read as | card file | CPU s | CPU vs plain TAB | peak RSS MiB | bytes read / size |"
 echo "|---|---|---|---|---|---|---|---|"
-declare -A cpu_median rss_max ratio
-read -r plain_cpu _ <<<"$(stats <<<"${cpu[plain]:-}")"
+declare -A rss_max ratio
 for kind in "${kinds[@]}"; do
     size_bytes=$(stat -c %s "$work/${file[$kind]}")
     read_share=$(awk -v r="${bytes_read[$kind]}" -v s="$size_bytes" 'BEGIN { printf "%.3f", r / s }')
@@ -163,16 +164,26 @@ for kind in "${kinds[@]}"; do
     fi
     read -r cm cl ch <<<"$(stats <<<"${cpu[$kind]}")"
     read -r rm_ rl rh <<<"$(stats <<<"${rss[$kind]}")"
-    cpu_median[$kind]=$cm
     rss_max[$kind]=$rh
-    # The lists of other sizes are compared by CPU time per MB.
+    # Against the plain list's run of the same round, so that a slow spell of the machine
+    # weighs on both sides of a ratio; lists of other sizes by CPU time per MB.
+    per_mb=1
     if [[ $kind == big-cell || $kind == plain-100mb ]]; then
-        ratio[$kind]=$(awk -v c="$cm" -v p="$plain_cpu" -v m="${size_mb[$kind]}" \
-            -v pm="${size_mb[plain]}" 'BEGIN { printf "%.2f", (c / m) / (p / pm) }')
-        shown_ratio="${ratio[$kind]} per MB"
-    else
-        ratio[$kind]=$(awk -v c="$cm" -v p="$plain_cpu" 'BEGIN { printf "%.2f", c / p }')
-        shown_ratio=${ratio[$kind]}
+        per_mb=$(awk -v m="${size_mb[$kind]}" -v p="${size_mb[plain]}" 'BEGIN { print p / m }')
+    fi
+    ratios=""
+    for ((round = 0; round < reps; round++)); do
+        [[ -z ${refused[plain]:-} ]] || break
+        ratios+="$(awk -v c="${cpu_of_round[$kind,$round]}" -v p="${cpu_of_round[plain,$round]}" \
+            -v f="$per_mb" 'BEGIN { print c / p * f }') "
+    done
+    shown_ratio="- (plain list refused)"
+    if [[ -n $ratios ]]; then
+        read -r qm ql qh <<<"$(stats <<<"$ratios")"
+        ratio[$kind]=$(awk -v q="$qm" 'BEGIN { printf "%.2f", q }')
+        shown_ratio=$(awk -v m="$qm" -v l="$ql" -v h="$qh" 'BEGIN {
+            printf "%.2f (%.2f-%.2f)", m, l, h }')
+        [[ $per_mb == 1 ]] || shown_ratio+=" per MB"
     fi
     printf '| %s | %s | %s | %s | %s (%s-%s) | %s | %s | %s |\n' "${label[$kind]}" \
         "${size_mb[$kind]}" "${read_as[$kind]}" "$status" "$cm" "$cl" "$ch" "$shown_ratio" \
@@ -204,11 +215,15 @@ fi
 # A target on a list that was refused fails; one on a list read wrongly is judged on its
 # figures, and the line says it was read wrongly.
 echo
-echo "Targets (CPU on medians, memory on the largest of the runs):"
+echo "Targets (CPU on the median ratio, memory on the largest of the runs):"
 verdict() { # verdict KIND TEXT VALUE LIMIT
     local kind=$1 text=$2 value=$3 limit=$4 note=""
-    if [[ -n ${refused[$kind]:-} || -z $value ]]; then
+    if [[ -n ${refused[$kind]:-} ]]; then
         echo "FAIL  $text: ${label[$kind]} refused"
+        return
+    fi
+    if [[ -z $value ]]; then
+        echo "FAIL  $text: no figure (the plain list refused)"
         return
     fi
     [[ ${outcome[$kind]} == ok* ]] || note=" (its card file is wrong)"
