@@ -22,14 +22,8 @@ sizes=${VYX_BENCH_SIZES:-10 100 1024}
 data=bench/data
 
 # --- Tools -------------------------------------------------------------------------------
-if [[ ! -x /usr/bin/time ]]; then
-    echo "Installing /usr/bin/time (package 'time')..."
-    if [[ $(id -u) -eq 0 ]]; then
-        apt-get install -y time
-    else
-        sudo apt-get install -y time
-    fi
-fi
+source bench/timing.sh
+need_tool time /usr/bin/time
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_GUI=OFF \
@@ -66,7 +60,6 @@ for size in $sizes; do
 done
 
 # --- Measuring ---------------------------------------------------------------------------
-now() { date +%s.%N; }
 timelog=$(mktemp)
 errlog=$(mktemp)
 trap 'rm -f "$timelog" "$errlog" "$data/copy.vyx" "$data"/*-stdin.vyx' EXIT
@@ -82,17 +75,9 @@ call_vyxconv() {
     fi
 }
 
-# Runs vyxconv once for a case; sets run_s. Returns its exit status. Like dd below, it runs
-# with no wrapper around it: /usr/bin/time adds 2-5 ms to a run here, a tenth of a 10 MB case.
+# Runs vyxconv once for a case, timed bare (see run_settled); sets run_s. Returns its status.
 run_vyxconv() {
-    local t0 t1 rc=0
-    rm -f "$3"
-    sync
-    t0=$(now)
-    call_vyxconv "$@" || rc=$?
-    t1=$(now)
-    run_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
-    return $rc
+    run_settled "$3" call_vyxconv "$@"
 }
 
 # Runs vyxconv once, untimed, under /usr/bin/time -v; sets run_rss_kb, its peak memory.
@@ -102,19 +87,6 @@ measure_rss() {
     call_vyxconv "$@" /usr/bin/time -v -o "$timelog" || rc=$?
     run_rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$timelog")
     return $rc
-}
-
-# dd writing the case's own card file durably; sets run_s. Its input is read into the page
-# cache first, untimed, as vyxconv's word list is.
-run_dd() {
-    local vyx=$1 t0 t1
-    rm -f "$data/copy.vyx"
-    cat "$vyx" >/dev/null
-    sync
-    t0=$(now)
-    dd if="$vyx" of="$data/copy.vyx" bs=1M conv=fsync status=none
-    t1=$(now)
-    run_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
 }
 
 outputOf() {
@@ -157,7 +129,7 @@ for size in $sizes; do
             out=$(outputOf "$name" "$txt" "$mode")
             run_vyxconv "$txt" "$mode" "$out" || true
             conv_times[$name]+="$run_s "
-            run_dd "$out"
+            run_dd "$out" "$data/copy.vyx"
             dd_times[$name]+="$run_s "
         done
     done
@@ -165,10 +137,6 @@ done
 echo "load average (1 min) at the start of each round, size after size: ${loads[*]}"
 
 # --- Report ------------------------------------------------------------------------------
-# "median (min-max)" of a list of times, and the median alone.
-stats() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END {
-    printf "%.3f %.3f %.3f\n", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-
 echo
 echo "MB = 2^20 bytes; times in seconds, median (min-max) of $reps runs. Targets: ratio to dd"
 echo "<= 1.0 at 100 MB and 1 GB, <= 1.3 at 10 MB; peak RSS <= 8 MB; standard input: peak RSS"
