@@ -84,33 +84,26 @@ std::size_t RecordTokenizer::lineEndAt() {
     return end_ - begin_ >= 2 && buffer_[begin_ + 1] == '\n' ? 2 : 1;
 }
 
-bool RecordTokenizer::quoteClosesOnLine() {
-    std::size_t at = 1;  // from begin_, past the opening quote
+bool RecordTokenizer::quoteClosesOnLine(std::size_t quote) {
+    // What must be in view past a quote: the one that may double it, and a separator.
+    const std::size_t view =
+        2 + std::max(format_.cellSeparator.size(), format_.recordSeparator.size());
+    std::size_t at = quote + 1;  // from begin_, past the opening quote
     for (;;) {
-        if (begin_ + at + 1 >= end_ && !atEnd_) {
-            const std::size_t before = begin_;
-            fill();
-            if (before == begin_ && end_ == kBufferSize) {
-                return false;  // a line longer than the buffer: read as written
-            }
-            if (begin_ + at + 1 >= end_ && !atEnd_) {
-                continue;
-            }
-        }
-        if (begin_ + at >= end_) {
-            return false;  // the text ends inside the quotes
-        }
         const char* bytes = buffer_.data() + begin_;
         const std::size_t span = end_ - begin_;
-        at += scan::findAny(quotedStops_, bytes + at, span - at);
-        if (at >= span) {
-            if (atEnd_) {
-                return false;
+        if (at < span) {
+            at += scan::findAny(quotedStops_, bytes + at, span - at);
+        }
+        if ((at >= span || at + view > span) && !atEnd_) {
+            if (begin_ == 0 && end_ == kBufferSize) {
+                return false;  // a line longer than the buffer: read as written
             }
+            fill();
             continue;
         }
-        if (bytes[at] != '"') {
-            return false;  // the line ends inside the quotes
+        if (at >= span || bytes[at] != '"') {
+            return false;  // the line or the text ends inside the quotes
         }
         if (at + 1 < span && bytes[at + 1] == '"') {
             at += 2;
@@ -133,6 +126,7 @@ bool RecordTokenizer::quoteClosesOnLine() {
 bool RecordTokenizer::emit(CellPiece& piece, std::size_t length, CellPiece::End end) {
     piece.text = std::string_view(buffer_.data() + begin_, length);
     piece.end = end;
+    piece.recordLine = recordLine_;
     piece.quoted = quotedCell_;
     consume(length);
     if (end != CellPiece::End::None) {
@@ -169,17 +163,19 @@ bool RecordTokenizer::next(CellPiece& piece) {
                 buffer_[begin_] == ' ') {
                 // `dog, "собака"`: blanks before a quote that opens the cell are no part of
                 // it. Blanks before other text are the cell's (the rows decide what to trim).
-                ensure(64);
+                ensure(kBlanksBeforeQuote + 1);
                 std::size_t blanks = 0;
-                while (begin_ + blanks < end_ && buffer_[begin_ + blanks] == ' ') {
+                while (blanks < kBlanksBeforeQuote && begin_ + blanks < end_ &&
+                       buffer_[begin_ + blanks] == ' ') {
                     ++blanks;
                 }
-                if (begin_ + blanks < end_ && buffer_[begin_ + blanks] == '"') {
+                if (begin_ + blanks < end_ && buffer_[begin_ + blanks] == '"' &&
+                    (format_.multilineQuotes || quoteClosesOnLine(blanks))) {
                     consume(blanks);
                 }
             }
             if (format_.quoting == Quoting::Doubled && buffer_[begin_] == '"' &&
-                (format_.multilineQuotes || quoteClosesOnLine())) {
+                (format_.multilineQuotes || quoteClosesOnLine(0))) {
                 inQuotes_ = true;
                 quotedCell_ = true;
                 quoteLine_ = line_ + 1;
@@ -220,6 +216,7 @@ bool RecordTokenizer::next(CellPiece& piece) {
                 // Closing: take the text before it, then see what follows.
                 piece.text = std::string_view(bytes, at);
                 piece.quoted = true;
+                piece.recordLine = recordLine_;
                 consume(at + 1);
                 inQuotes_ = false;
                 const std::string_view rest(bytes + at + 1, span - at - 1);

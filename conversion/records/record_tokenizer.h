@@ -46,6 +46,7 @@ struct CellPiece {
     std::string_view text;
     End end = End::None;
     bool quoted = false;  // the cell began with a quote that opened it
+    std::uint64_t recordLine = 0;  // the line (from 1) on which the piece's record started
 };
 
 class RecordTokenizer {
@@ -53,6 +54,9 @@ public:
     // The buffer's size: the longest separator and a line's look (see
     // RecordFormat::multilineQuotes) fit in it many times over.
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    // With RecordFormat::trimBlanks, how many blanks may stand before a quote that opens a
+    // cell (`dog, "собака"`).
+    static constexpr std::size_t kBlanksBeforeQuote = 64;
 
     RecordTokenizer(TextFeed& feed, RecordFormat format);
 
@@ -60,8 +64,6 @@ public:
     // one that ended a record.
     bool next(CellPiece& piece);
 
-    // The line (from 1) on which the record now being read started.
-    std::uint64_t recordLine() const { return recordLine_; }
     // Line ends passed so far, and decoded bytes.
     std::uint64_t line() const { return line_; }
     std::uint64_t offset() const { return offset_; }
@@ -85,9 +87,9 @@ private:
     bool atSeparator(const std::string& separator);
     // A line end at begin_ (CR LF, CR or LF): its length, 0 where none.
     std::size_t lineEndAt();
-    // With multilineQuotes off: whether the quote at begin_ closes on its line as a
-    // spreadsheet closes one.
-    bool quoteClosesOnLine();
+    // With multilineQuotes off: whether the quote `quote` bytes past begin_ closes on its line
+    // as a spreadsheet closes one.
+    bool quoteClosesOnLine(std::size_t quote);
     bool emit(CellPiece& piece, std::size_t length, CellPiece::End end);
 
     TextFeed& feed_;

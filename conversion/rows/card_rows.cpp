@@ -115,7 +115,7 @@ private:
     enum class Stop { None, TooLong, Cancelled, HandlerFailed, StrayQuote };
 
     Role roleOf(std::uint64_t record) const;
-    void startRecord(Role role);
+    void startRecord(Role role, std::uint64_t line);
     void takePiece(const CellPiece& piece);
     void endCell(const CellPiece& piece);
     void endRecord();
@@ -188,9 +188,9 @@ RowReader::Role RowReader::roleOf(std::uint64_t record) const {
     return Role::Card;
 }
 
-void RowReader::startRecord(Role role) {
+void RowReader::startRecord(Role role, std::uint64_t line) {
     role_ = role;
-    recordLine_ = tokenizer_.recordLine();
+    recordLine_ = line;
     cell_ = 0;
     cellBegun_ = false;
     cellVisible_ = false;
@@ -493,7 +493,7 @@ Status RowReader::read() {
     tokenizer_.keepRaw(roleOf(0) == Role::Name);
     while (tokenizer_.next(piece)) {
         if (!inRecord) {
-            startRecord(roleOf(record));
+            startRecord(roleOf(record), piece.recordLine);
             inRecord = true;
         }
         takePiece(piece);

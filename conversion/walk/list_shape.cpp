@@ -158,7 +158,7 @@ Look lookAt(std::string_view head, const RecordFormat& format, bool whole) {
     while (tokenizer.next(piece)) {
         if (!open) {
             record = LookedRecord();
-            record.line = tokenizer.recordLine();
+            record.line = piece.recordLine;
             open = true;
         }
         cell += piece.text;
