@@ -220,7 +220,8 @@ bool RecordTokenizer::next(CellPiece& piece) {
                 consume(at + 1);
                 inQuotes_ = false;
                 const std::string_view rest(bytes + at + 1, span - at - 1);
-                if (rest.substr(0, separator.size()) == separator) {
+                if (!rest.empty() && rest[0] == separator[0] &&
+                    (separator.size() == 1 || rest.substr(0, separator.size()) == separator)) {
                     piece.end = CellPiece::End::Cell;
                     consume(separator.size());
                     cellStart_ = true;
@@ -291,6 +292,11 @@ bool RecordTokenizer::next(CellPiece& piece) {
                 ++line_;
                 at += c == '\r' && at + 1 < span && bytes[at + 1] == '\n' ? 2 : 1;
                 continue;
+            }
+            if (separator.size() == 1 && c == separator[0]) {
+                emit(piece, at, CellPiece::End::Cell);
+                consume(1);
+                return true;
             }
             const std::string_view rest(bytes + at, span - at);
             const std::size_t longest = std::max(separator.size(), recordSeparator.size());

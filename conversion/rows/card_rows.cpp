@@ -36,6 +36,9 @@ std::string_view padded(std::string& text) {
 }
 
 void trimBlanks(std::string& text, std::size_t from) {
+    if (text.size() == from || (text[from] != ' ' && text.back() != ' ')) {
+        return;
+    }
     std::size_t first = from;
     while (first < text.size() && text[first] == ' ') {
         ++first;
@@ -154,12 +157,17 @@ private:
     HeldField first_;  // the first cell, where it is not the word: a line without separator
     std::string translation_;
     bool translationTaken_ = false;
+    // The translation as a view of the tokenizer's buffer, where it came whole; valid until
+    // the tokenizer reads on, which it does not before the record's end is handled.
+    std::string_view translationView_;
+    bool viewed_ = false;
     bool joined_ = false;    // cells past the translation were joined to it
     std::size_t pendingSeparators_ = 0;  // between the translation and a cell yet to show
     bool streaming_ = false;
     std::size_t pendingBlanks_ = 0;  // blanks at the end of what was streamed, held back
     std::string titles_;
     std::vector<std::string> nameCells_;
+    std::string htmlText_;  // a cell made text, its memory used again
     // Across records.
     std::string runOn_;  // text of lines without a separator, running on into the next word
     std::uint64_t runOnLine_ = 0;
@@ -200,6 +208,8 @@ void RowReader::startRecord(Role role, std::uint64_t line) {
     first_.clear();
     translation_.clear();
     translationTaken_ = false;
+    viewed_ = false;
+    translationView_ = {};
     joined_ = false;
     pendingSeparators_ = 0;
     cellStartInTranslation_ = 0;
@@ -305,6 +315,18 @@ void RowReader::takePiece(const CellPiece& piece) {
         }
     } else if (cell_ == shape_.translationColumn) {
         translationTaken_ = true;
+        if (piece.end == CellPiece::End::Record && translation_.empty() && !streaming_ &&
+            !shape_.html && !viewed_) {
+            // The whole translation in view, as most are: handed on from the tokenizer's
+            // buffer, which is padded, without a copy.
+            translationView_ = text;
+            viewed_ = true;
+            return;
+        }
+        if (viewed_) {
+            translation_.assign(translationView_);
+            viewed_ = false;
+        }
         translationText(text);
     } else if (cell_ > shape_.translationColumn && !shape_.dropExtraColumns) {
         if (text.empty()) {
@@ -331,6 +353,10 @@ void RowReader::endCell(const CellPiece& piece) {
         if (!streaming_ && shape_.format.trimBlanks && !piece.quoted) {
             if (cell_ == shape_.wordColumn) {
                 trimBlanks(word_.text(), 0);
+            } else if (cell_ == shape_.translationColumn && viewed_) {
+                while (!translationView_.empty() && translationView_.back() == ' ') {
+                    translationView_.remove_suffix(1);
+                }
             } else if (cell_ == shape_.translationColumn) {
                 trimBlanks(translation_, cellStartInTranslation_);
             }
@@ -432,22 +458,28 @@ void RowReader::endCardRecord() {
         report_.blankLinesSkipped += blankRows_;
         blankRows_ = 0;
     }
-    std::string word = runOn_ + word_.text();
-    runOn_.clear();
-    if (shape_.format.trimBlanks) {
+    std::string& word = word_.text();
+    if (!runOn_.empty()) {
+        word.insert(0, runOn_);
+        runOn_.clear();
+    }
+    if (shape_.format.trimBlanks && !viewed_) {
         trimBlanks(translation_, 0);
     }
     if (shape_.html) {
-        word = htmlToText(word);
-        translation_ = htmlToText(translation_);
+        htmlToText(word, htmlText_);
+        word.swap(htmlText_);
+        htmlToText(translation_, htmlText_);
+        translation_.swap(htmlText_);
     }
-    if ((word.empty() || translation_.empty()) && emptySides_++ == 0) {
+    const std::string_view translation = viewed_ ? translationView_ : padded(translation_);
+    if ((word.empty() || translation.empty()) && emptySides_++ == 0) {
         firstEmptySide_ = recordLine_;
     }
     if (joined_ && joinedRows_++ == 0) {
         firstJoinedRow_ = recordLine_;
     }
-    handler_.cardRead(padded(word), padded(translation_));
+    handler_.cardRead(padded(word), translation);
     ++report_.cardCount;
 }
 

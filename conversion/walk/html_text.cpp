@@ -11,31 +11,46 @@ namespace vyx {
 
 namespace {
 
-std::string lowerName(std::string_view tag) {
-    std::string name;
-    for (char c : tag) {
-        if (c == ' ' || c == '/' || c == '>' || c == '\t' || c == '\r' || c == '\n') {
-            if (!name.empty()) {
-                break;
-            }
-            continue;
-        }
-        name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// Whether the tag `tag` (between < and >) breaks a line: a block's start or end, or <br>.
+bool breaksLine(std::string_view tag) {
+    std::size_t at = 0;
+    while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\t' || tag[at] == '\r' ||
+                               tag[at] == '\n')) {
+        ++at;
     }
-    return name;
-}
-
-bool breaksLine(const std::string& name) {
-    static const char* const kBlocks[] = {"br",  "p",   "/p",  "div", "/div",  "li",    "/li",
-                                          "tr",  "/tr", "h1",  "/h1", "h2",    "/h2",   "h3",
-                                          "/h3", "h4",  "/h4", "h5",  "/h5",   "h6",    "/h6",
-                                          "ul",  "/ul", "ol",  "/ol", "table", "/table"};
-    for (const char* block : kBlocks) {
-        if (name == block) {
-            return true;
-        }
+    if (at < tag.size() && tag[at] == '/') {
+        ++at;
     }
-    return false;
+    char name[8];
+    std::size_t length = 0;
+    for (; at < tag.size(); ++at) {
+        const char c = tag[at];
+        if (c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') {
+            break;
+        }
+        if (length == sizeof name) {
+            return false;  // longer than any name below
+        }
+        name[length++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    // br, p, div, li, tr, h1..h6, ul, ol, table.
+    switch (length) {
+        case 1:
+            return name[0] == 'p';
+        case 2: {
+            const char a = name[0];
+            const char b = name[1];
+            return (a == 'b' && b == 'r') || (a == 'l' && b == 'i') || (a == 't' && b == 'r') ||
+                   (a == 'u' && b == 'l') || (a == 'o' && b == 'l') ||
+                   (a == 'h' && b >= '1' && b <= '6');
+        }
+        case 3:
+            return std::string_view(name, 3) == "div";
+        case 5:
+            return std::string_view(name, 5) == "table";
+        default:
+            return false;
+    }
 }
 
 struct NamedReference {
@@ -92,6 +107,11 @@ bool appendReference(std::string_view entity, std::string& out) {
         out.append(bytes, static_cast<std::size_t>(appendUtf8(bytes, value) - bytes));
         return true;
     }
+    if (entity.size() == 4 && entity[0] == 'n' && entity[1] == 'b' && entity[2] == 's' &&
+        entity[3] == 'p') {
+        out.append("\xC2\xA0");  // by far the most common, in Anki's fields
+        return true;
+    }
     const auto* end = std::end(kNamedReferences);
     const auto* found =
         std::lower_bound(std::begin(kNamedReferences), end, entity,
@@ -113,10 +133,30 @@ bool isBlank(char c) {
 
 std::string htmlToText(std::string_view html) {
     std::string out;
-    // Whether a "[sound:" is closed, without a search to the end for each one.
-    const std::size_t lastBracket = html.rfind(']');
+    htmlToText(html, out);
+    return out;
+}
+
+void htmlToText(std::string_view html, std::string& out) {
+    out.clear();
+    out.reserve(html.size());
+    // Whether a "[sound:" is closed, without a search to the end for each one: where the
+    // last "]" stands, looked for at the first "[".
+    constexpr std::size_t kUnknown = std::string_view::npos - 1;
+    std::size_t lastBracket = kUnknown;
     std::size_t i = 0;
     while (i < html.size()) {
+        // Text up to the next tag, reference or sound, copied whole.
+        std::size_t special = i;
+        while (special < html.size() && html[special] != '<' && html[special] != '&' &&
+               html[special] != '[') {
+            ++special;
+        }
+        out.append(html.substr(i, special - i));
+        if (special == html.size()) {
+            break;
+        }
+        i = special;
         const char c = html[i];
         if (c == '<') {
             const std::size_t close = html.find('>', i);
@@ -124,7 +164,7 @@ std::string htmlToText(std::string_view html) {
                 out.append(html.substr(i));
                 break;
             }
-            if (breaksLine(lowerName(html.substr(i + 1, close - i - 1))) && !out.empty() &&
+            if (breaksLine(html.substr(i + 1, close - i - 1)) && !out.empty() &&
                 out.back() != '\n') {
                 out += '\n';
             }
@@ -138,8 +178,10 @@ std::string htmlToText(std::string_view html) {
                 continue;
             }
             i += semicolon + 1;
-        } else if (c == '[' && html.compare(i, 7, "[sound:") == 0 &&
-                   lastBracket != std::string_view::npos && lastBracket > i) {
+        } else if (html.substr(i, 7) == std::string_view("[sound:") &&
+                   (lastBracket == kUnknown ? (lastBracket = html.rfind(']')) : lastBracket) !=
+                       std::string_view::npos &&
+                   lastBracket > i) {
             // Anki's sound: a player's name for a file, no text. Unclosed, it is text.
             i = html.find(']', i) + 1;
         } else {
@@ -169,7 +211,8 @@ std::string htmlToText(std::string_view html) {
             break;
         }
     }
-    return out.substr(first, last - first);
+    out.resize(last);
+    out.erase(0, first);
 }
 
 }  // namespace vyx

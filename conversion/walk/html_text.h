@@ -11,5 +11,7 @@ namespace vyx {
 // named entities decoded (numeric ones, and every named one of HTML5), [sound:…] removed,
 // blanks at either end trimmed. Linear in the field's length, whatever it holds.
 std::string htmlToText(std::string_view html);
+// The same into `out`, whose memory is used again (the cells of a long list, one by one).
+void htmlToText(std::string_view html, std::string& out);
 
 }  // namespace vyx
