@@ -39,6 +39,9 @@ void checkFormat(std::string_view text, const vyx::RecordFormat& format) {
             if (!(vyxtest::tokenizedRecords(text, format, chunk) == expected)) {
                 failCheck("the tokenizer differs from the model", format, chunk);
             }
+            if (!(vyxtest::tokenizedRecords(text, format, chunk, true) == expected)) {
+                failCheck("whole records taken differ from the model", format, chunk);
+            }
         }
     }
     vyx::simd::useForTesting(InstructionSet::Ssse3);

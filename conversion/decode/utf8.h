@@ -35,7 +35,11 @@ std::size_t validUtf8PrefixVector(const unsigned char* bytes, std::size_t size, 
 // a byte that starts no well-formed character is taken alone, as U+FFFD.
 inline std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 0;
     if (length == 0 || at + length > text.size()) {
         ++at;
         return 0xFFFD;

@@ -123,6 +123,81 @@ bool RecordTokenizer::quoteClosesOnLine(std::size_t quote) {
     }
 }
 
+bool RecordTokenizer::simpleRecord(SimpleRecord& record) {
+    if (!recordStart_ || inQuotes_ || keepRaw_ || finished_ || !format_.lineRecords() ||
+        format_.cellSeparator.size() != 1) {
+        return false;
+    }
+    if (end_ - begin_ < 256 && !atEnd_) {
+        fill();
+    }
+    const char* bytes = buffer_.data() + begin_;
+    const std::size_t span = end_ - begin_;
+    const char separator = format_.cellSeparator[0];
+    const bool quoting = format_.quoting == Quoting::Doubled;
+    std::size_t at = 0;
+    std::string_view cells[2];
+    for (int cell = 0; cell < 2; ++cell) {
+        const std::size_t start = at;  // blanks before unquoted text are the cell's
+        if (format_.trimBlanks) {
+            while (at < span && bytes[at] == ' ') {
+                ++at;
+            }
+        }
+        if (at >= span) {
+            return false;
+        }
+        std::size_t stop = 0;
+        if (quoting && bytes[at] == '"') {
+            const std::size_t close =
+                at + 1 + scan::findAny(quotedStops_, bytes + at + 1, span - at - 1);
+            if (close + 1 >= span || bytes[close] != '"' || bytes[close + 1] == '"') {
+                return false;  // a line end or a doubled quote inside, or out of view
+            }
+            cells[cell] = std::string_view(bytes + at + 1, close - at - 1);
+            record.quoted[cell] = true;
+            stop = close + 1;
+        } else {
+            if (format_.trimBlanks && at != 0 && bytes[at - 1] == ' ' && bytes[at] == '"') {
+                return false;
+            }
+            stop = at + scan::findAny(textStops_, bytes + at, span - at);
+            if (stop >= span) {
+                return false;
+            }
+            cells[cell] = std::string_view(bytes + start, stop - start);
+            record.quoted[cell] = false;
+        }
+        const char c = bytes[stop];
+        if (cell == 0) {
+            if (c != separator) {
+                return false;
+            }
+            at = stop + 1;
+            continue;
+        }
+        if (c != '\r' && c != '\n') {
+            return false;
+        }
+        std::size_t length = 1;
+        if (c == '\r') {
+            if (stop + 1 >= span && !atEnd_) {
+                return false;  // CR LF may be cut
+            }
+            length = stop + 1 < span && bytes[stop + 1] == '\n' ? 2 : 1;
+        }
+        at = stop + length;
+    }
+    record.word = cells[0];
+    record.translation = cells[1];
+    record.line = recordLine_;
+    begin_ += at;
+    offset_ += at;
+    ++line_;
+    recordLine_ = line_ + 1;
+    return true;
+}
+
 bool RecordTokenizer::emit(CellPiece& piece, std::size_t length, CellPiece::End end) {
     piece.text = std::string_view(buffer_.data() + begin_, length);
     piece.end = end;
@@ -226,8 +301,7 @@ bool RecordTokenizer::next(CellPiece& piece) {
                     consume(separator.size());
                     cellStart_ = true;
                     quotedCell_ = false;
-                } else if (rest.empty() ||
-                           (lineRecords && (rest[0] == '\r' || rest[0] == '\n')) ||
+                } else if (rest.empty() || (lineRecords && (rest[0] == '\r' || rest[0] == '\n')) ||
                            (!lineRecords &&
                             rest.substr(0, recordSeparator.size()) == recordSeparator)) {
                     piece.end = CellPiece::End::Record;
@@ -277,7 +351,8 @@ bool RecordTokenizer::next(CellPiece& piece) {
                 if (c == '\r' && at + 1 == span && !atEnd_) {
                     break;
                 }
-                const std::size_t length = c == '\r' && at + 1 < span && bytes[at + 1] == '\n' ? 2 : 1;
+                const std::size_t length =
+                    c == '\r' && at + 1 < span && bytes[at + 1] == '\n' ? 2 : 1;
                 emit(piece, at, CellPiece::End::Record);
                 consume(length);
                 ++line_;

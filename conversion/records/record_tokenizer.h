@@ -45,8 +45,17 @@ struct CellPiece {
     };
     std::string_view text;
     End end = End::None;
-    bool quoted = false;  // the cell began with a quote that opened it
+    bool quoted = false;           // the cell began with a quote that opened it
     std::uint64_t recordLine = 0;  // the line (from 1) on which the piece's record started
+};
+
+// A record of two cells, each plainly what it is, whole in the tokenizer's buffer: the common
+// card line, taken in one step (see RecordTokenizer::simpleRecord()).
+struct SimpleRecord {
+    std::string_view word;
+    std::string_view translation;
+    bool quoted[2] = {false, false};
+    std::uint64_t line = 0;
 };
 
 class RecordTokenizer {
@@ -67,6 +76,12 @@ public:
     // Line ends passed so far, and decoded bytes.
     std::uint64_t line() const { return line_; }
     std::uint64_t offset() const { return offset_; }
+    // At a record's start, in a format of line records and a one-byte separator: the record,
+    // where it is two cells ending in a line end, whole in view, each quoted without quotes
+    // inside or unquoted (blanks before a quote aside), taken; false, having taken nothing,
+    // where it is anything else, which next() then reads. The views are as next()'s.
+    bool simpleRecord(SimpleRecord& record);
+
     // A quoted cell that ran over a line end and did not end as a spreadsheet ends one (no
     // closing quote before the end, or text after it): where it began. Zero where none did.
     std::uint64_t strayQuoteLine() const { return strayQuoteLine_; }

@@ -102,9 +102,8 @@ public:
           feed_(decoder),
           tokenizer_(feed_, shape.format),
           handler_(handler),
-          stream_(shape.html || shape.wordColumn > shape.translationColumn
-                      ? nullptr
-                      : handler.fieldStream()),
+          stream_(shape.html || shape.wordColumn > shape.translationColumn ? nullptr
+                                                                           : handler.fieldStream()),
           progress_(progress),
           reported_(reported),
           report_(report),
@@ -124,6 +123,11 @@ private:
     void endRecord();
     void endNameRecord();
     void endCardRecord();
+    void nameIfUnnamed();
+    void blankRow();
+    // Counts a card about to be handed on, and the empty rows before it.
+    void cardFollows(bool emptySide, bool joined);
+    void simpleCard(const SimpleRecord& record);
     void translationText(std::string_view text);
     void startStream();
     void flushBlanks();
@@ -147,8 +151,8 @@ private:
     // The record being read.
     Role role_ = Role::Card;
     std::uint64_t recordLine_ = 1;
-    std::size_t cell_ = 0;        // its cell being read, from 0
-    bool cellBegun_ = false;      // a piece of it was taken (blanks at its start are dropped)
+    std::size_t cell_ = 0;    // its cell being read, from 0
+    bool cellBegun_ = false;  // a piece of it was taken (blanks at its start are dropped)
     bool cellVisible_ = false;
     bool recordVisible_ = false;  // some cell shows text
     bool sidesVisible_ = false;   // the word or the translation does
@@ -161,7 +165,7 @@ private:
     // the tokenizer reads on, which it does not before the record's end is handled.
     std::string_view translationView_;
     bool viewed_ = false;
-    bool joined_ = false;    // cells past the translation were joined to it
+    bool joined_ = false;                // cells past the translation were joined to it
     std::size_t pendingSeparators_ = 0;  // between the translation and a cell yet to show
     bool streaming_ = false;
     std::size_t pendingBlanks_ = 0;  // blanks at the end of what was streamed, held back
@@ -389,8 +393,8 @@ void RowReader::endNameRecord() {
     } else if (nameCells_.size() > 1) {
         // A name of more than one cell ("Words, vol 1") is the line as it stands.
         text = tokenizer_.raw();
-        const std::string ends = std::string("\r\n ") + shape_.format.cellSeparator +
-                                 shape_.format.recordSeparator;
+        const std::string ends =
+            std::string("\r\n ") + shape_.format.cellSeparator + shape_.format.recordSeparator;
         text.erase(text.find_last_not_of(ends) + 1);
     }
     tokenizer_.keepRaw(false);
@@ -401,31 +405,79 @@ void RowReader::endNameRecord() {
     named_ = true;
 }
 
-void RowReader::endCardRecord() {
-    if (!named_) {
-        std::string name = options_.name;
-        if (!shape_.deck.empty() && !options_.nameGiven) {
-            name = shape_.deck;
-        }
-        handler_.nameRead(padded(name));
-        named_ = true;
+void RowReader::nameIfUnnamed() {
+    if (named_) {
+        return;
     }
+    std::string name = options_.name;
+    if (!shape_.deck.empty() && !options_.nameGiven) {
+        name = shape_.deck;
+    }
+    handler_.nameRead(padded(name));
+    named_ = true;
+}
+
+void RowReader::blankRow() {
+    // An empty row (a lone TAB, `,`, `""⇥""`), or padding: counted where a card follows.
+    if (blankRows_++ == 0) {
+        firstBlankRow_ = recordLine_;
+    }
+}
+
+void RowReader::cardFollows(bool emptySide, bool joined) {
+    if (blankRows_ != 0) {
+        if (report_.blankLinesSkipped == 0) {
+            report_.firstBlankLineSkipped = firstBlankRow_;
+        }
+        report_.blankLinesSkipped += blankRows_;
+        blankRows_ = 0;
+    }
+    if (emptySide && emptySides_++ == 0) {
+        firstEmptySide_ = recordLine_;
+    }
+    if (joined && joinedRows_++ == 0) {
+        firstJoinedRow_ = recordLine_;
+    }
+    ++report_.cardCount;
+}
+
+void RowReader::simpleCard(const SimpleRecord& record) {
+    recordLine_ = record.line;
+    std::string_view word = record.word;
+    std::string_view translation = record.translation;
+    if (shape_.format.trimBlanks) {
+        // Blanks around unquoted cells are no part of them.
+        for (const int side : {0, 1}) {
+            std::string_view& text = side == 0 ? word : translation;
+            while (!record.quoted[side] && !text.empty() && text.back() == ' ') {
+                text.remove_suffix(1);
+            }
+            while (!record.quoted[side] && !text.empty() && text.front() == ' ') {
+                text.remove_prefix(1);
+            }
+        }
+    }
+    if (!showsText(word) && !showsText(translation)) {
+        blankRow();
+        return;
+    }
+    nameIfUnnamed();
+    cardFollows(word.empty() || translation.empty(), false);
+    // Both views lie in the tokenizer's buffer, padded, and stay valid through the call.
+    handler_.cardRead(word, translation);
+}
+
+void RowReader::endCardRecord() {
+    nameIfUnnamed();
     if (streaming_) {
         pendingBlanks_ = shape_.format.trimBlanks ? 0 : pendingBlanks_;
         flushBlanks();
         stream_->cardEnd();
-        ++report_.cardCount;
-        blankRows_ = 0;
-        if (joined_ && joinedRows_++ == 0) {
-            firstJoinedRow_ = recordLine_;
-        }
+        cardFollows(false, joined_);
         return;
     }
     if (!recordVisible_) {
-        // An empty row (a lone TAB, `,`, `""⇥""`), or padding: counted where a card follows.
-        if (blankRows_++ == 0) {
-            firstBlankRow_ = recordLine_;
-        }
+        blankRow();
         return;
     }
     if (cell_ < 2) {
@@ -445,18 +497,8 @@ void RowReader::endCardRecord() {
         return;
     }
     if (!sidesVisible_ && !joined_) {
-        // Text in dropped columns only: no card.
-        if (blankRows_++ == 0) {
-            firstBlankRow_ = recordLine_;
-        }
+        blankRow();  // text in dropped columns only: no card
         return;
-    }
-    if (blankRows_ != 0) {
-        if (report_.blankLinesSkipped == 0) {
-            report_.firstBlankLineSkipped = firstBlankRow_;
-        }
-        report_.blankLinesSkipped += blankRows_;
-        blankRows_ = 0;
     }
     std::string& word = word_.text();
     if (!runOn_.empty()) {
@@ -473,14 +515,8 @@ void RowReader::endCardRecord() {
         translation_.swap(htmlText_);
     }
     const std::string_view translation = viewed_ ? translationView_ : padded(translation_);
-    if ((word.empty() || translation.empty()) && emptySides_++ == 0) {
-        firstEmptySide_ = recordLine_;
-    }
-    if (joined_ && joinedRows_++ == 0) {
-        firstJoinedRow_ = recordLine_;
-    }
+    cardFollows(word.empty() || translation.empty(), joined_);
     handler_.cardRead(padded(word), translation);
-    ++report_.cardCount;
 }
 
 void RowReader::endRecord() {
@@ -523,7 +559,30 @@ Status RowReader::read() {
     bool inRecord = false;
     // The name line's text as it stands is kept from its first byte.
     tokenizer_.keepRaw(roleOf(0) == Role::Name);
-    while (tokenizer_.next(piece)) {
+    // Records of two plain cells, most of a list, are taken whole where the sides are the
+    // first two columns as they stand.
+    const bool simple = shape_.wordColumn == 0 && shape_.translationColumn == 1 && !shape_.html &&
+                        shape_.droppedColumns.empty() && shape_.format.lineRecords() &&
+                        shape_.format.cellSeparator.size() == 1;
+    SimpleRecord simpleRecord;
+    for (;;) {
+        if (simple && !inRecord && runOn_.empty() && roleOf(record) == Role::Card &&
+            tokenizer_.simpleRecord(simpleRecord)) {
+            ++record;
+            simpleCard(simpleRecord);
+            if (handler_.failed()) {
+                stop_ = Stop::HandlerFailed;
+                break;
+            }
+            if (!reportProgress()) {
+                stop_ = Stop::Cancelled;
+                break;
+            }
+            continue;
+        }
+        if (!tokenizer_.next(piece)) {
+            break;
+        }
         if (!inRecord) {
             startRecord(roleOf(record), piece.recordLine);
             inRecord = true;

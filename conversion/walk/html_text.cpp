@@ -14,8 +14,8 @@ namespace {
 // Whether the tag `tag` (between < and >) breaks a line: a block's start or end, or <br>.
 bool breaksLine(std::string_view tag) {
     std::size_t at = 0;
-    while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\t' || tag[at] == '\r' ||
-                               tag[at] == '\n')) {
+    while (at < tag.size() &&
+           (tag[at] == ' ' || tag[at] == '\t' || tag[at] == '\r' || tag[at] == '\n')) {
         ++at;
     }
     if (at < tag.size() && tag[at] == '/') {

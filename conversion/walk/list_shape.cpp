@@ -132,10 +132,8 @@ struct LookedRecord {
     std::uint64_t line = 0;
 
     std::size_t cellsWithText() const {
-        return static_cast<std::size_t>(
-            std::count_if(cells.begin(), cells.end(), [](const std::string& cell) {
-                return showsText(cell);
-            }));
+        return static_cast<std::size_t>(std::count_if(
+            cells.begin(), cells.end(), [](const std::string& cell) { return showsText(cell); }));
     }
 };
 
@@ -215,7 +213,8 @@ bool quotedAsWritten(const Look& look) {
                 any = true;
                 const bool need = cell.find_first_of("\"\t\r\n") != std::string::npos;
                 needed = needed || need;
-                quotedHoldBlanks = quotedHoldBlanks && (need || cell.find(' ') != std::string::npos);
+                quotedHoldBlanks =
+                    quotedHoldBlanks && (need || cell.find(' ') != std::string::npos);
             } else if (!cell.empty()) {
                 allQuoted = allQuoted && numberLike(cell);
                 unquotedBlank = unquotedBlank || cell.find(' ') != std::string::npos;
@@ -228,11 +227,11 @@ bool quotedAsWritten(const Look& look) {
     std::size_t quotedCells = 0;
     bool emptyCellsAtEnd = false;
     for (const LookedRecord& record : look.records) {
-        quotedCells += static_cast<std::size_t>(
-            std::count(record.quoted.begin(), record.quoted.end(), true));
-        emptyCellsAtEnd = emptyCellsAtEnd ||
-                          (record.cells.size() > 1 && record.cellsWithText() != 0 &&
-                           !showsText(record.cells.back()));
+        quotedCells +=
+            static_cast<std::size_t>(std::count(record.quoted.begin(), record.quoted.end(), true));
+        emptyCellsAtEnd =
+            emptyCellsAtEnd || (record.cells.size() > 1 && record.cellsWithText() != 0 &&
+                                !showsText(record.cells.back()));
     }
     const bool gnumeric =
         quotedHoldBlanks && !unquotedBlank && (emptyCellsAtEnd || quotedCells > 2);
@@ -254,10 +253,10 @@ bool headerRecord(const LookedRecord& record) {
 // HTML as Anki leaves it in fields: tags and references it writes, and no `<` or `&` that is
 // not one of them.
 bool plainlyHtml(const Look& look) {
-    static const char* const kTags[] = {"b",    "i",  "u",  "br", "div", "span", "p",     "font",
-                                        "img",  "em", "strong", "sub", "sup", "ul", "ol", "li",
-                                        "hr",   "a",  "small", "big", "s", "strike", "table",
-                                        "tr",   "td", "th", "tbody", "blockquote", "pre", "code"};
+    static const char* const kTags[] = {
+        "b",      "i",      "u",     "br", "div", "span", "p",     "font",       "img",   "em",
+        "strong", "sub",    "sup",   "ul", "ol",  "li",   "hr",    "a",          "small", "big",
+        "s",      "strike", "table", "tr", "td",  "th",   "tbody", "blockquote", "pre",   "code"};
     bool marks = false;
     for (const LookedRecord& record : look.records) {
         for (const std::string& cell : record.cells) {
@@ -273,7 +272,8 @@ bool plainlyHtml(const Look& look) {
                         ++end;
                     }
                     const std::size_t name = end;
-                    while (end < cell.size() && std::isalnum(static_cast<unsigned char>(cell[end]))) {
+                    while (end < cell.size() &&
+                           std::isalnum(static_cast<unsigned char>(cell[end]))) {
                         ++end;
                     }
                     if (end == name || end >= cell.size() || cell[end] != ';') {
@@ -293,7 +293,8 @@ bool plainlyHtml(const Look& look) {
                 const std::string tag = lower(std::string_view(cell).substr(name, end - name));
                 if (std::find(std::begin(kTags), std::end(kTags), tag) == std::end(kTags) ||
                     cell.find('>', end) == std::string::npos ||
-                    (end < cell.size() && cell[end] != '>' && cell[end] != ' ' && cell[end] != '/')) {
+                    (end < cell.size() && cell[end] != '>' && cell[end] != ' ' &&
+                     cell[end] != '/')) {
                     return false;
                 }
                 marks = true;
@@ -377,8 +378,8 @@ void chooseColumns(const Look& look, std::size_t firstCard, const LookedRecord* 
     }
     shape.wordColumn = sides[0];
     shape.translationColumn = sides[1];
-    shape.columnsFound = shape.dialect != Dialect::Anki &&
-                         (shape.wordColumn != 0 || shape.translationColumn != 1);
+    shape.columnsFound =
+        shape.dialect != Dialect::Anki && (shape.wordColumn != 0 || shape.translationColumn != 1);
     for (const LookedRecord* record : cards) {
         everyRowHasMore = everyRowHasMore && record->cells.size() > shape.translationColumn + 1;
     }
@@ -581,8 +582,7 @@ ListShape listShape(std::string_view head, bool whole, const ReadingChoices& cho
     if (header != nullptr) {
         shape.headerText = joinedCells(*header);
     }
-    const std::size_t firstCard =
-        first + (shape.nameLine ? 1 : 0) + (shape.headerRow ? 1 : 0);
+    const std::size_t firstCard = first + (shape.nameLine ? 1 : 0) + (shape.headerRow ? 1 : 0);
     chooseColumns(look, firstCard, header, shape);
     if (choices.wordColumn != 0 && choices.translationColumn != 0) {
         shape.wordColumn = choices.wordColumn - 1;
@@ -609,7 +609,6 @@ ListShape listShape(std::string_view head, bool whole, const ReadingChoices& cho
                     choices.firstLine == FirstLine::Header;
     return shape;
 }
-
 
 ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& head,
                       const ReadingChoices& choices) {

@@ -47,10 +47,10 @@ struct ListShape {
     std::size_t droppedCount = 0;
     std::string droppedTitles;
     // What the reading found rather than was told, for the notes.
-    bool separatorsFound = false;   // separators other than TAB, comma and semicolon
-    bool firstLineIsCard = false;   // a first line of two cells read as a card
-    bool columnsFound = false;      // sides other than the first two columns
-    bool htmlFound = false;         // HTML found in cells without a header saying so
+    bool separatorsFound = false;  // separators other than TAB, comma and semicolon
+    bool firstLineIsCard = false;  // a first line of two cells read as a card
+    bool columnsFound = false;     // sides other than the first two columns
+    bool htmlFound = false;        // HTML found in cells without a header saying so
     // A quote in the look that no program wrote: its line. Quoted cells are then kept to
     // their lines (RecordFormat::multilineQuotes).
     std::uint64_t strayQuoteLine = 0;

@@ -97,14 +97,16 @@ TEST(RecordTokenizer, ReadsAsTheModelInEveryDialectFormAndPiece) {
             const ModelReading expected = modelRecords(text, format);
             for (const InstructionSet set : kEveryInstructionSet) {
                 InstructionSetScope scope(set);
-                for (const std::size_t chunk : {std::size_t{1}, std::size_t{3},
-                                                std::size_t{17}, std::size_t{1} << 20}) {
+                for (const std::size_t chunk :
+                     {std::size_t{1}, std::size_t{3}, std::size_t{17}, std::size_t{1} << 20}) {
                     if (text.size() > 1000 && chunk < 17) {
                         continue;
                     }
-                    const ModelReading read = tokenizedRecords(text, format, chunk);
-                    ASSERT_EQ(read.records.size(), expected.records.size()) << chunk;
-                    ASSERT_TRUE(read == expected) << "chunk " << chunk;
+                    for (const bool simple : {false, true}) {
+                        const ModelReading read = tokenizedRecords(text, format, chunk, simple);
+                        ASSERT_EQ(read.records.size(), expected.records.size()) << chunk;
+                        ASSERT_TRUE(read == expected) << "chunk " << chunk << " simple " << simple;
+                    }
                 }
             }
         }
@@ -146,7 +148,8 @@ const ListRow kLists[] = {
      "",
      {{"cat", "кошка"}, {"dog", ""}, {"bird", "птица"}},
      {K::DialectRead, K::NameFromFile, K::EmptySidesKept}},
-    {"a CSV row with an empty last cell", "cat,кошка\nmoon,\nsun,солнце\n",
+    {"a CSV row with an empty last cell",
+     "cat,кошка\nmoon,\nsun,солнце\n",
      "",
      {{"cat", "кошка"}, {"moon", ""}, {"sun", "солнце"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile, K::EmptySidesKept}},
@@ -155,33 +158,44 @@ const ListRow kLists[] = {
      "Words",
      {{"moon", ""}, {"sun", "солнце"}},
      {K::DialectRead, K::EmptySidesKept}},
-    {"a line break in a quoted comma cell", "cat,кошка\n\"to run\n(ran)\",бежать\ndog,собака\n",
+    {"a line break in a quoted comma cell",
+     "cat,кошка\n\"to run\n(ran)\",бежать\ndog,собака\n",
      "",
      {{"cat", "кошка"}, {"to run\n(ran)", "бежать"}, {"dog", "собака"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile}},
-    {"an empty spreadsheet row", "Words\ncat\tкошка\n\t\ndog\tсобака\n",
+    {"an empty spreadsheet row",
+     "Words\ncat\tкошка\n\t\ndog\tсобака\n",
      "Words",
      {{"cat", "кошка"}, {"dog", "собака"}},
      {}},
-    {"Quizlet on one line", "apple - яблоко;bread - хлеб",
+    {"Quizlet on one line",
+     "apple - яблоко;bread - хлеб",
      "",
      {{"apple", "яблоко"}, {"bread", "хлеб"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile, K::SeparatorsFound}},
-    {"a one-card CSV", "cat,кошка", "", {{"cat", "кошка"}},
+    {"a one-card CSV",
+     "cat,кошка",
+     "",
+     {{"cat", "кошка"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile}},
     {"a header row and a notes column",
      "Word\tTranslation\tNotes\ndog\tсобака\tnoun\ncat\tкошка\tnoun\n",
      "",
      {{"dog", "собака"}, {"cat", "кошка"}},
      {K::HeaderSkipped, K::NameFromFile, K::ColumnsDropped}},
-    {"titles under a name line", "Урок 1\nEnglish\tРусский\ndog\tсобака\n", "Урок 1",
-     {{"dog", "собака"}}, {K::HeaderSkipped}},
+    {"titles under a name line",
+     "Урок 1\nEnglish\tРусский\ndog\tсобака\n",
+     "Урок 1",
+     {{"dog", "собака"}},
+     {K::HeaderSkipped}},
     {"Gnumeric's quotes around cells with a blank",
      "Фразы\t\n\"to give up\"\tсдаваться\ncat\tкошка\n",
      "Фразы",
      {{"to give up", "сдаваться"}, {"cat", "кошка"}},
      {K::DialectRead}},
-    {"a comma nobody quoted, blanks kept", "cheese,сыр, твёрдый\ndog,собака\n", "",
+    {"a comma nobody quoted, blanks kept",
+     "cheese,сыр, твёрдый\ndog,собака\n",
+     "",
      {{"cheese", "сыр, твёрдый"}, {"dog", "собака"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile, K::ExtraCellsJoined}},
     {"Anki's older export: HTML and a tags column",
@@ -189,15 +203,20 @@ const ListRow kLists[] = {
      "",
      {{"dog", "собака"}, {"cat", "кошка"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile, K::ColumnsDropped, K::HtmlRead}},
-    {"sides in the second and third columns", "Words\n\tdog\tсобака\n\tcat\tкошка\n", "Words",
+    {"sides in the second and third columns",
+     "Words\n\tdog\tсобака\n\tcat\tкошка\n",
+     "Words",
      {{"dog", "собака"}, {"cat", "кошка"}},
      {K::ColumnsChosen}},
     {"a name and nothing else", "Hello, world\n", "Hello, world", {}, {K::NoCards}},
-    {"padding after a CSV list", "cat,кошка\ndog,собака\n" + std::string(5000, '\0'), "",
+    {"padding after a CSV list",
+     "cat,кошка\ndog,собака\n" + std::string(5000, '\0'),
+     "",
      {{"cat", "кошка"}, {"dog", "собака"}},
      {K::DialectRead, K::FirstLineIsCard, K::NameFromFile}},
     {"Ctrl-Z and a line of no-break spaces after Anki's notes",
-     "#separator:comma\ncat,кошка\n\u00A0\u00A0\n\x1A", "",
+     "#separator:comma\ncat,кошка\n\u00A0\u00A0\n\x1A",
+     "",
      {{"cat", "кошка"}},
      {K::DialectRead, K::NameFromFile}},
     {"a stray quote past the look",

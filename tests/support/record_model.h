@@ -205,15 +205,29 @@ private:
     std::size_t chunk_;
 };
 
+// `simple`: each record that RecordTokenizer::simpleRecord() takes whole is taken so, as the
+// rows take them.
 inline ModelReading tokenizedRecords(std::string_view text, const vyx::RecordFormat& format,
-                                     std::size_t chunk) {
+                                     std::size_t chunk, bool simple = false) {
     ChunkFeed feed(text, chunk);
     vyx::RecordTokenizer tokenizer(feed, format);
     ModelReading reading;
     vyx::CellPiece piece;
     bool open = false;
     ModelCell cell;
-    while (tokenizer.next(piece)) {
+    vyx::SimpleRecord record;
+    for (;;) {
+        if (simple && !open && tokenizer.simpleRecord(record)) {
+            ModelRecord taken;
+            taken.line = record.line;
+            taken.cells.push_back({std::string(record.word), record.quoted[0]});
+            taken.cells.push_back({std::string(record.translation), record.quoted[1]});
+            reading.records.push_back(taken);
+            continue;
+        }
+        if (!tokenizer.next(piece)) {
+            break;
+        }
         if (!open) {
             reading.records.push_back(ModelRecord());
             reading.records.back().line = piece.recordLine;

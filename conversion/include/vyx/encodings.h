@@ -12,8 +12,9 @@
 namespace vyx {
 
 // The encoding a user's name stands for: the canonical names ("utf-8", "utf-16le",
-// "utf-16be", "utf-32le", "utf-32be", "windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866", "iso-8859-5",
-// "mac-cyrillic") and their usual aliases, in any letter case. False for an unknown name.
+// "utf-16be", "utf-32le", "utf-32be", "windows-1251", "windows-1252", "koi8-r", "koi8-u", "cp866",
+// "iso-8859-5", "mac-cyrillic") and their usual aliases, in any letter case. False for an unknown
+// name.
 bool encodingFromName(std::string_view name, TextEncoding& encoding);
 
 // The canonical name of an encoding; "auto" for TextEncoding::Automatic.

@@ -56,16 +56,16 @@ struct Notice {
         // closes one; each such quote was read as written, and no quoted cell runs over lines.
         QuoteReadAsText,
         // Notes on how records became cards.
-        HeaderSkipped,      // line `line` holds column titles (`text`, as shown) and is no card
-        FirstLineIsCard,    // the first line has text on both sides of a separator: a card, not
-                            // the name (--first-line=name reads it as the name)
-        ColumnsChosen,      // the sides are columns `wordColumn` and `translationColumn`
-        ColumnsDropped,     // `count` further columns (`text`: their titles or numbers) dropped
-        EmptySidesKept,     // `count` cards, the first at `line`, have an empty side
-        ExtraCellsJoined,   // `count` rows, the first `line`, have more cells than the rest:
-                            // the extra ones are part of the translation as written
-        HtmlRead,           // the cells are HTML, made plain text
-        SeparatorsFound,    // cells split at `separator`, cards at `rowSeparator` ("\n": lines)
+        HeaderSkipped,     // line `line` holds column titles (`text`, as shown) and is no card
+        FirstLineIsCard,   // the first line has text on both sides of a separator: a card, not
+                           // the name (--first-line=name reads it as the name)
+        ColumnsChosen,     // the sides are columns `wordColumn` and `translationColumn`
+        ColumnsDropped,    // `count` further columns (`text`: their titles or numbers) dropped
+        EmptySidesKept,    // `count` cards, the first at `line`, have an empty side
+        ExtraCellsJoined,  // `count` rows, the first `line`, have more cells than the rest:
+                           // the extra ones are part of the translation as written
+        HtmlRead,          // the cells are HTML, made plain text
+        SeparatorsFound,   // cells split at `separator`, cards at `rowSeparator` ("\n": lines)
     };
     Kind kind = Kind::NotUtf8;
     bool warning = false;
