@@ -151,6 +151,38 @@ TEST(NoticeLine, SaysEachNoticeInItsWords) {
     }
 }
 
+// --preview says the separators, the first line and the columns as the reading gives them
+// whole: a separator of more than one character by its text, and the row separator and the
+// columns only where they are not lines and the first two.
+TEST(PreviewText, SaysTheReadingsChoicesWhole) {
+    vyx::ListPreview preview;
+    preview.dialect = vyx::Dialect::Custom;
+    preview.encoding = vyx::TextEncoding::Utf8;
+    preview.cellSeparator = " - ";
+    preview.separator = ' ';
+    preview.rowSeparator = ";";
+    preview.firstLine = vyx::FirstLine::Header;
+    preview.firstLineIsName = false;
+    preview.wordColumn = 2;
+    preview.translationColumn = 3;
+    preview.wholeList = true;
+    const std::string text = vyxconv::previewText("q.txt", preview, vyx::SideOrder::Normal, 10);
+    for (const char* line : {"  format: a list with separators of its own (automatic)\n",
+                             "  separator: \" - \"\n  row separator: semicolon\n",
+                             "  first line: column titles, passed over\n",
+                             "  columns: the word from 2, the translation from 3\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+    }
+    vyx::ListPreview plain;
+    plain.wholeList = true;
+    const std::string plainText = vyxconv::previewText("p.txt", plain, vyx::SideOrder::Normal, 10);
+    EXPECT_NE(plainText.find("  separator: TAB\n  first line: the card list's name\n"),
+              std::string::npos)
+        << plainText;
+    EXPECT_EQ(plainText.find("row separator"), std::string::npos);
+    EXPECT_EQ(plainText.find("columns"), std::string::npos);
+}
+
 // The progress line names its file with the same escapes.
 TEST(TerminalProgress, EscapedLabelOnOneRedrawnLine) {
     std::FILE* terminal = std::tmpfile();
