@@ -32,7 +32,7 @@ enum : int {
 };
 
 // The window's client area, in pixels at 96 DPI.
-constexpr int kWidth = 640;
+constexpr int kWidth = 720;
 constexpr int kHeight = 560;
 
 std::wstring fileNameOf(const std::string& path) {
@@ -135,14 +135,14 @@ void TForm2::FormCreate() {
     // Created in tab order.
     Label1 = createLabel(L"&Имя картотеки:", 12, 12, 100, 22, true);
     Edit1 = createChild(WC_EDITW, L"", WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 114, 12,
-                        246, 22, kEdit1);
-    Label11 = createLabel(L"Порядок слов:", 372, 12, 92, 22);
+                        326, 22, kEdit1);
+    Label11 = createLabel(L"Порядок слов:", 452, 12, 92, 22);
     RadioButton1 = createChild(WC_BUTTONW, L"Обычный", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON,
-                               466, 12, 78, 22, kRadioButton1);
+                               546, 12, 78, 22, kRadioButton1);
     RadioButton2 =
-        createChild(WC_BUTTONW, L"Обратный", BS_AUTORADIOBUTTON, 546, 12, 86, 22, kRadioButton2);
+        createChild(WC_BUTTONW, L"Обратный", BS_AUTORADIOBUTTON, 626, 12, 86, 22, kRadioButton2);
     GroupBox1 =
-        createChild(WC_BUTTONW, L"Как прочитан список", BS_GROUPBOX | WS_GROUP, 12, 44, 616, 132);
+        createChild(WC_BUTTONW, L"Как прочитан список", BS_GROUPBOX | WS_GROUP, 12, 44, 696, 132);
     const struct {
         HWND* label;
         const wchar_t* text;
@@ -163,12 +163,12 @@ void TForm2::FormCreate() {
     int index = 0;
     for (const auto& decision : decisions) {
         const bool left = index % 2 == 0;
-        const int x = left ? 24 : 318;
+        const int x = left ? 24 : 358;
         const int y = 66 + index / 2 * 26;
-        *decision.label = createLabel(decision.text, x, y, left ? 104 : 118, 22, true);
-        const int boxX = x + (left ? 106 : 120);
-        const int width = left ? 180 : 186;
-        constexpr int kEditWidth = 64;
+        *decision.label = createLabel(decision.text, x, y, left ? 104 : 128, 22, true);
+        const int boxX = x + (left ? 106 : 130);
+        const int width = left ? 214 : 208;
+        constexpr int kEditWidth = 56;
         *decision.box = createChild(
             WC_COMBOBOXW, L"", WS_VSCROLL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, boxX, y,
             decision.edit != nullptr ? width - kEditWidth - 4 : width, 300, decision.id);
@@ -182,11 +182,11 @@ void TForm2::FormCreate() {
         }
         ++index;
     }
-    Label9 = createLabel(L"Карточки:", 12, 184, 616, 20);
+    Label9 = createLabel(L"Карточки:", 12, 184, 696, 20);
     ListView1 = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | LVS_REPORT |
                                     LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                                scaled(12), scaled(206), scaled(616), scaled(302), Form2,
+                                scaled(12), scaled(206), scaled(696), scaled(302), Form2,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListView1)),
                                 instance_, nullptr);
     SendMessageW(ListView1, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -198,17 +198,17 @@ void TForm2::FormCreate() {
         LVCOLUMNW item{};
         item.mask = LVCF_TEXT | LVCF_WIDTH;
         item.pszText = const_cast<wchar_t*>(header.c_str());
-        item.cx = scaled(296);
+        item.cx = scaled(336);
         SendMessageW(ListView1, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&item));
     }
     // Why the list cannot be read, in the table's place.
-    Label10 = createChild(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 12, 206, 616, 302);
+    Label10 = createChild(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 12, 206, 696, 302);
     ShowWindow(Label10, SW_HIDE);
-    Button1 = createChild(WC_BUTTONW, L"Создать", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 446,
+    Button1 = createChild(WC_BUTTONW, L"Создать", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 526,
                           520, 88, 28, IDOK);
     Button2 =
-        createChild(WC_BUTTONW, L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, 540, 520, 88, 28, IDCANCEL);
+        createChild(WC_BUTTONW, L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, 620, 520, 88, 28, IDCANCEL);
 
     SendMessageW(options_.order == vyx::SideOrder::Normal ? RadioButton1 : RadioButton2,
                  BM_SETCHECK, BST_CHECKED, 0);
