@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "choice_arguments.h"
 #include "vyx/encodings.h"
 
 namespace vyxconv {
@@ -17,17 +18,29 @@ constexpr int kVersion = 256;
 constexpr int kFormat = 257;
 constexpr int kName = 258;
 constexpr int kPreview = 259;
+constexpr int kSeparator = 260;
+constexpr int kRowSeparator = 261;
+constexpr int kFirstLine = 262;
+constexpr int kColumns = 263;
+constexpr int kHtml = 264;
+constexpr int kNoHtml = 265;
 
 // The most cards --preview shows.
 constexpr std::size_t kMostPreviewCards = 100000;
 
 const option kLongOptions[] = {
+    {"columns", required_argument, nullptr, kColumns},
     {"encoding", required_argument, nullptr, 'e'},
+    {"first-line", required_argument, nullptr, kFirstLine},
     {"format", required_argument, nullptr, kFormat},
     {"help", no_argument, nullptr, 'h'},
+    {"html", no_argument, nullptr, kHtml},
     {"name", required_argument, nullptr, kName},
+    {"no-html", no_argument, nullptr, kNoHtml},
     {"preview", optional_argument, nullptr, kPreview},
     {"reverse", no_argument, nullptr, 'r'},
+    {"row-separator", required_argument, nullptr, kRowSeparator},
+    {"separator", required_argument, nullptr, kSeparator},
     {"verbose", no_argument, nullptr, 'v'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -177,13 +190,51 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 
     optind = 0;  // start afresh, also when called more than once
     opterr = 0;  // the messages are our own
+    // The first option given that makes one of the reading's choices, for the refusal of
+    // --format=plain, which has none to make.
+    std::string choiceOption;
     for (;;) {
         const int before = optind;
         const int code = getopt_long(argc, argv.data(), ":e:hrv", kLongOptions, nullptr);
         if (code == -1) {
             break;
         }
+        if (code >= kSeparator && code <= kNoHtml && choiceOption.empty()) {
+            choiceOption = "--" + std::string(longOptionOf(code)->name);
+        }
+        if ((code == kSeparator || code == kRowSeparator) && !validUtf8(optarg)) {
+            error = "the text given with '--" + std::string(longOptionOf(code)->name) +
+                    "' is not valid UTF-8";
+            return false;
+        }
+        vyx::ReadingChoices& choices = options.conversion.choices;
         switch (code) {
+            case kSeparator:
+                if (!separatorFrom(optarg, choices.separator, error)) {
+                    return false;
+                }
+                break;
+            case kRowSeparator:
+                if (!rowSeparatorFrom(optarg, choices.rowSeparator, error)) {
+                    return false;
+                }
+                break;
+            case kFirstLine:
+                if (!firstLineFrom(optarg, choices.firstLine, error)) {
+                    return false;
+                }
+                break;
+            case kColumns:
+                if (!columnsFrom(optarg, choices, error)) {
+                    return false;
+                }
+                break;
+            case kHtml:
+            case kNoHtml:
+                // The last of the two given decides, as a later option overrides an earlier
+                // one in a command line built up in a script.
+                choices.html = code == kHtml ? vyx::HtmlCells::Html : vyx::HtmlCells::Text;
+                break;
             case 'e':
                 if (!vyx::encodingFromName(optarg, options.conversion.encoding)) {
                     error = "unknown encoding '" + std::string(optarg) +
@@ -242,6 +293,17 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 
     if (options.help || options.version) {
         return true;
+    }
+    if (!choiceOption.empty() && options.conversion.format == vyx::ListFormat::Plain) {
+        error = "'" + choiceOption +
+                "' cannot be used with '--format=plain': the plain format reads every list "
+                "one way";
+        return false;
+    }
+    const vyx::ReadingChoices& choices = options.conversion.choices;
+    if (!choices.separator.empty() && choices.separator == choices.rowSeparator) {
+        error = "'--separator' and '--row-separator' cannot both be '" + choices.separator + "'";
+        return false;
     }
     if (options.files.empty()) {
         error = "missing file operand";

@@ -49,9 +49,11 @@ std::string encodingLine(const vyx::ListPreview& preview) {
 }
 
 std::string separatorLine(const vyx::ListPreview& preview) {
-    std::string text = preview.separator == ','   ? "comma"
-                       : preview.separator == ';' ? "semicolon"
-                                                  : "TAB";
+    // A separator of more than one character (" - ") is known by its whole text alone.
+    std::string text = preview.cellSeparator.size() > 1 ? "\"" + preview.cellSeparator + "\""
+                       : preview.separator == ','       ? "comma"
+                       : preview.separator == ';'       ? "semicolon"
+                                                        : "TAB";
     if (preview.quoted) {
         text += ", cells in quotes where they hold one";
     }
@@ -59,7 +61,9 @@ std::string separatorLine(const vyx::ListPreview& preview) {
 }
 
 std::string firstLineText(const vyx::ListPreview& preview) {
-    std::string text = preview.firstLineIsName ? "the card list's name" : "a card";
+    std::string text = preview.firstLine == vyx::FirstLine::Header ? "column titles, passed over"
+                       : preview.firstLineIsName                   ? "the card list's name"
+                                                                   : "a card";
     if (preview.headerLines != 0) {
         text = std::to_string(preview.headerLines) + " header line" +
                (preview.headerLines == 1 ? "" : "s") + " passed over, then " + text;
@@ -109,6 +113,18 @@ std::string previewText(const std::string& name, const vyx::ListPreview& preview
         {"first line", firstLineText(preview)},
         {"name", nameLine(preview)},
     };
+    // Said only where they are not what every list has: cards on lines, the first two columns.
+    if (preview.rowSeparator != "\n") {
+        lines.insert(
+            lines.begin() + 3,
+            {"row separator", preview.rowSeparator == ";" ? std::string("semicolon")
+                                                          : "\"" + preview.rowSeparator + "\""});
+    }
+    if (preview.wordColumn != 1 || preview.translationColumn != 2) {
+        lines.push_back({"columns", "the word from " + std::to_string(preview.wordColumn) +
+                                        ", the translation from " +
+                                        std::to_string(preview.translationColumn)});
+    }
     if (preview.dialect == vyx::Dialect::Anki) {
         lines.push_back({"html", preview.html ? "fields made plain text" : "none"});
     }

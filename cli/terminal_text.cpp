@@ -93,6 +93,31 @@ std::string encodingOf(const vyx::Notice& notice) {
     return vyx::encodingName(notice.encoding);
 }
 
+// A separator as a note names it: TAB and line ends by name, any other text in quotes.
+std::string separatorShown(const std::string& separator, const char* lineEnds) {
+    if (separator == "\t") {
+        return "TAB";
+    }
+    if (separator == "\n") {
+        return lineEnds;
+    }
+    return quoted(separator);
+}
+
+// The columns a notice says were dropped: their titles in quotes, or their numbers.
+std::string droppedShown(const vyx::Notice& notice) {
+    const bool numbers = notice.text.find_first_not_of("0123456789, ") == std::string::npos;
+    if (!numbers) {
+        return quoted(notice.text);
+    }
+    return (notice.count == 1 ? "column " : "columns ") + notice.text;
+}
+
+// "1 card", "3 cards".
+std::string counted(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace
 
 std::string dialectText(vyx::Dialect dialect) {
@@ -107,6 +132,8 @@ std::string dialectText(vyx::Dialect dialect) {
             return "a comma-separated list";
         case vyx::Dialect::Semicolon:
             return "a semicolon-separated list";
+        case vyx::Dialect::Custom:
+            return "a list with separators of its own";
     }
     return {};
 }
@@ -216,6 +243,59 @@ std::string noticeLine(const std::string& name, const vyx::Notice& notice) {
                    (notice.count == 1
                         ? "line " + line + " is blank and was passed over"
                         : lines + " blank lines were passed over, the first line " + line);
+            break;
+        case vyx::Notice::Kind::NoCards:
+            text =
+                file + " holds text but no card" +
+                (notice.line == 0 ? std::string() : " (line " + line + " is the first with text)") +
+                ": no line was split into a word and a translation (--separator, "
+                "--row-separator; --preview shows the reading)";
+            break;
+        case vyx::Notice::Kind::HeaderSkipped:
+            text = "line " + line + " of " + file + " holds column titles" +
+                   (notice.text.empty() ? std::string() : " (" + quoted(notice.text) + ")") +
+                   " and is no card (--first-line=card reads it as one)";
+            break;
+        case vyx::Notice::Kind::FirstLineIsCard:
+            text = "line " + (notice.line == 0 ? std::string("1") : line) + " of " + file +
+                   " has text on both sides of " +
+                   (notice.separator.empty() ? std::string("the separator")
+                                             : "a " + separatorShown(notice.separator, "")) +
+                   " and was read as a card, not the name (--first-line=name reads it as the "
+                   "name)";
+            break;
+        case vyx::Notice::Kind::ColumnsChosen:
+            text = file + ": the sides are columns " + std::to_string(notice.wordColumn) + " and " +
+                   std::to_string(notice.translationColumn) + " (--columns chooses others)";
+            break;
+        case vyx::Notice::Kind::ColumnsDropped:
+            text = file + ": " + counted(notice.count, "further column", "further columns") +
+                   (notice.text.empty() ? std::string() : " (" + droppedShown(notice) + ")") +
+                   " dropped (--columns chooses the sides)";
+            break;
+        case vyx::Notice::Kind::EmptySidesKept:
+            text = file + ": " +
+                   (notice.count == 1
+                        ? "the card at line " + line + " has an empty side"
+                        : lines + " cards have an empty side, the first at line " + line);
+            break;
+        case vyx::Notice::Kind::ExtraCellsJoined:
+            text = file + ": " +
+                   (notice.count == 1 ? "line " + line + " has more cells than the others"
+                                      : lines +
+                                            " rows have more cells than the others, the "
+                                            "first at line " +
+                                            line) +
+                   ": the extra cells are part of the translation as written (--separator, "
+                   "--columns)";
+            break;
+        case vyx::Notice::Kind::HtmlRead:
+            text = file + " holds HTML, made plain text (--no-html keeps it as written)";
+            break;
+        case vyx::Notice::Kind::SeparatorsFound:
+            text = file + ": cells split at " + separatorShown(notice.separator, "line ends") +
+                   ", cards at " + separatorShown(notice.rowSeparator, "line ends") +
+                   " (--separator, --row-separator)";
             break;
     }
     return escapeControls((notice.warning ? "warning: " : "note: ") + text);

@@ -25,7 +25,7 @@ offers() {  # offers WORD...: what Tab offers after them, the last being the one
     printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
 }
 
-options='--encoding= --format= --help --name= --preview --preview= --reverse --verbose --version -e -h -r -v'
+options='--columns= --encoding= --first-line= --format= --help --html --name= --no-html --preview --preview= --reverse --row-separator= --separator= --verbose --version -e -h -r -v'
 status=0
 # TYPED (| between words)       OFFERED
 while IFS=$'\t' read -r typed expected; do
@@ -48,5 +48,11 @@ done <<TABLE
 a.txt|-	$options
 -e|koi8-r|-	- $options
 --|-	
+--separator|	comma semicolon tab
+--row-separator|	newline semicolon
+--first-line|h	header
+--columns|	
+--separator| - |-	- $options
+--columns|2,3|-	- $options
 TABLE
 exit $status

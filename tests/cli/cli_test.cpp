@@ -453,6 +453,12 @@ TEST_F(VyxconvTest, UsageErrorsExitWithTwoAndConvertNothing) {
         {"words.txt --name", "vyxconv: option '--name' requires an argument\n"},
         {"-v=1 words.txt", "vyxconv: invalid option -- '='\n"},
         {"-r --", "vyxconv: missing file operand\n"},
+        {"--format=plain --html words.txt",
+         "vyxconv: '--html' cannot be used with '--format=plain': the plain format reads every "
+         "list one way\n"},
+        {"--columns=1 words.txt",
+         "vyxconv: invalid argument '1' for '--columns'; the word's column and the "
+         "translation's, two different numbers from 1, are expected (--columns=2,3)\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments);
@@ -475,7 +481,7 @@ TEST_F(VyxconvTest, OptionsAreTakenAsGnuToolsTakeThem) {
         {"-r words.txt", true},
         {"words.txt -r", true},
         {"--rev words.txt", true},
-        {"--r words.txt", true},
+        {"--re words.txt", true},  // "--r" stands for --row-separator too
         {"--reverse words.txt", true},
         {"-re utf-8 words.txt", true},
         {"-reutf8 words.txt", true},
@@ -499,8 +505,10 @@ TEST_F(VyxconvTest, HelpAndVersionGoToStandardOutput) {
         Outcome help = run(arguments);
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(help.out.rfind("Usage: vyxconv [OPTION]... FILE...\n", 0), 0u);
-        for (const char* option : {"  -e, --encoding=NAME ", "      --format=FORMAT ",
-                                   "      --name=TEXT ", "  -v, --verbose "}) {
+        for (const char* option :
+             {"  -e, --encoding=NAME ", "      --format=FORMAT ", "      --name=TEXT ",
+              "      --separator=SEP ", "      --row-separator=SEP\n", "      --first-line=WHAT\n",
+              "      --columns=W,T ", "      --html ", "      --no-html ", "  -v, --verbose "}) {
             EXPECT_NE(help.out.find(option), std::string::npos) << option;
         }
         EXPECT_EQ(help.err, "");

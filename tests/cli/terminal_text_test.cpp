@@ -65,6 +65,18 @@ TEST(NoticeLine, SaysEachNoticeInItsWords) {
     const auto automatic = vyx::TextEncoding::Automatic;
     vyx::Notice anki = notice(Kind::DialectRead, false, 0, 0, automatic);
     anki.dialect = vyx::Dialect::Anki;
+    vyx::Notice custom = anki;
+    custom.dialect = vyx::Dialect::Custom;
+    const auto separated = [&](Kind kind, const std::string& separator,
+                               const std::string& rowSeparator, std::uint64_t line = 0) {
+        vyx::Notice made = notice(kind, false, line, 0, automatic);
+        made.separator = separator;
+        made.rowSeparator = rowSeparator;
+        return made;
+    };
+    vyx::Notice columns = notice(Kind::ColumnsChosen, false, 0, 0, automatic);
+    columns.wordColumn = 2;
+    columns.translationColumn = 3;
     const struct {
         vyx::Notice notice;
         const char* line;
@@ -92,10 +104,83 @@ TEST(NoticeLine, SaysEachNoticeInItsWords) {
          "note: \"l\\033.txt\" has no name line; its cards are named \"l\\033\""},
         {notice(Kind::BlankLinesSkipped, false, 7, 2, automatic),
          "note: \"l\\033.txt\": 2 blank lines were passed over, the first line 7"},
+        {custom, "note: \"l\\033.txt\" read as a list with separators of its own"},
+        {notice(Kind::NoCards, true, 3, 0, automatic),
+         "warning: \"l\\033.txt\" holds text but no card (line 3 is the first with text): no "
+         "line was split into a word and a translation (--separator, --row-separator; --preview "
+         "shows the reading)"},
+        {notice(Kind::HeaderSkipped, false, 2, 0, automatic, "Word | Translation"),
+         "note: line 2 of \"l\\033.txt\" holds column titles (\"Word | Translation\") and is no "
+         "card (--first-line=card reads it as one)"},
+        {separated(Kind::FirstLineIsCard, "\t", "\n", 1),
+         "note: line 1 of \"l\\033.txt\" has text on both sides of a TAB and was read as a card, "
+         "not the name (--first-line=name reads it as the name)"},
+        // After Anki's header lines, the first line is a later one.
+        {separated(Kind::FirstLineIsCard, " - ", ";", 4),
+         "note: line 4 of \"l\\033.txt\" has text on both sides of a \" - \" and was read as a "
+         "card, not the name (--first-line=name reads it as the name)"},
+        {columns, "note: \"l\\033.txt\": the sides are columns 2 and 3 (--columns chooses others)"},
+        {notice(Kind::ColumnsDropped, false, 0, 1, automatic, "Notes"),
+         "note: \"l\\033.txt\": 1 further column (\"Notes\") dropped (--columns chooses the "
+         "sides)"},
+        {notice(Kind::ColumnsDropped, false, 0, 2, automatic, "3, 4"),
+         "note: \"l\\033.txt\": 2 further columns (columns 3, 4) dropped (--columns chooses the "
+         "sides)"},
+        {notice(Kind::EmptySidesKept, false, 4, 3, automatic),
+         "note: \"l\\033.txt\": 3 cards have an empty side, the first at line 4"},
+        {notice(Kind::EmptySidesKept, false, 4, 1, automatic),
+         "note: \"l\\033.txt\": the card at line 4 has an empty side"},
+        {notice(Kind::ExtraCellsJoined, false, 5, 2, automatic),
+         "note: \"l\\033.txt\": 2 rows have more cells than the others, the first at line 5: "
+         "the extra cells are part of the translation as written (--separator, --columns)"},
+        {notice(Kind::HtmlRead, false, 0, 0, automatic),
+         "note: \"l\\033.txt\" holds HTML, made plain text (--no-html keeps it as written)"},
+        {separated(Kind::SeparatorsFound, " - ", ";"),
+         "note: \"l\\033.txt\": cells split at \" - \", cards at \";\" (--separator, "
+         "--row-separator)"},
+        {separated(Kind::SeparatorsFound, "\t", "\n"),
+         "note: \"l\\033.txt\": cells split at TAB, cards at line ends (--separator, "
+         "--row-separator)"},
+        // A separator that holds a control character is shown escaped, as names are.
+        {separated(Kind::SeparatorsFound, "\x1b", "\n"),
+         "note: \"l\\033.txt\": cells split at \"\\033\", cards at line ends (--separator, "
+         "--row-separator)"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(vyxconv::noticeLine("l\033.txt", row.notice), row.line);
+        EXPECT_EQ(vyxconv::noticeLine("l\033.txt", row.notice), row.line) << row.line;
     }
+}
+
+// --preview says the separators, the first line and the columns as the reading gives them
+// whole: a separator of more than one character by its text, and the row separator and the
+// columns only where they are not lines and the first two.
+TEST(PreviewText, SaysTheReadingsChoicesWhole) {
+    vyx::ListPreview preview;
+    preview.dialect = vyx::Dialect::Custom;
+    preview.encoding = vyx::TextEncoding::Utf8;
+    preview.cellSeparator = " - ";
+    preview.separator = ' ';
+    preview.rowSeparator = ";";
+    preview.firstLine = vyx::FirstLine::Header;
+    preview.firstLineIsName = false;
+    preview.wordColumn = 2;
+    preview.translationColumn = 3;
+    preview.wholeList = true;
+    const std::string text = vyxconv::previewText("q.txt", preview, vyx::SideOrder::Normal, 10);
+    for (const char* line : {"  format: a list with separators of its own (automatic)\n",
+                             "  separator: \" - \"\n  row separator: semicolon\n",
+                             "  first line: column titles, passed over\n",
+                             "  columns: the word from 2, the translation from 3\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+    }
+    vyx::ListPreview plain;
+    plain.wholeList = true;
+    const std::string plainText = vyxconv::previewText("p.txt", plain, vyx::SideOrder::Normal, 10);
+    EXPECT_NE(plainText.find("  separator: TAB\n  first line: the card list's name\n"),
+              std::string::npos)
+        << plainText;
+    EXPECT_EQ(plainText.find("row separator"), std::string::npos);
+    EXPECT_EQ(plainText.find("columns"), std::string::npos);
 }
 
 // The progress line names its file with the same escapes.
@@ -123,12 +208,8 @@ TEST(DisplayWidth, CountsTheColumnsATerminalGivesText) {
         const char* text;
         std::size_t width;
     } rows[] = {
-        {"", 0},
-        {"cat", 3},
-        {"кошка", 5},
-        {"猫", 2},
-        {"ねこ cat", 8},
-        {"\xF0\x9F\x90\xB1", 2},
+        {"", 0},          {"cat", 3},      {"кошка", 5},
+        {"猫", 2},        {"ねこ cat", 8}, {"\xF0\x9F\x90\xB1", 2},
         {"e\xCC\x81", 1},  // e and a combining acute accent
     };
     for (const auto& row : rows) {

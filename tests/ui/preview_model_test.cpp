@@ -194,4 +194,144 @@ TEST(PreviewModel, TheTableTellsWhetherItHoldsTheWholeList) {
     EXPECT_EQ(model.cell(99, 1), "п99");
 }
 
+// Each of the reading's choices is offered with "авто (…)" first, naming what the automatic
+// reading chose for this list, then every value it can be given.
+TEST(PreviewModel, OffersEachReadingChoiceWithWhatAutomaticChose) {
+    vyxui::PreviewModel model;
+    model.load(corpus("comma-export.csv"), {});
+    ASSERT_TRUE(model.ok()) << model.errorText();
+    EXPECT_TRUE(model.choicesOffered());
+    using Choice = vyxui::ReadingChoice;
+    const std::vector<std::string> columns = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    const auto withAutomatic = [&](const char* automatic) {
+        std::vector<std::string> entries{automatic};
+        entries.insert(entries.end(), columns.begin(), columns.end());
+        return entries;
+    };
+    const struct {
+        Choice choice;
+        std::vector<std::string> entries;
+    } rows[] = {
+        {Choice::Separator,
+         {"авто (запятая, ячейки в кавычках)", "табуляция", "запятая", "точка с запятой",
+          "другой:"}},
+        {Choice::RowSeparator,
+         {"авто (конец строки)", "конец строки", "точка с запятой", "другой:"}},
+        {Choice::FirstLine, {"авто (карточка)", "имя картотеки", "заголовок столбцов", "карточка"}},
+        {Choice::WordColumn, withAutomatic("авто (1)")},
+        {Choice::TranslationColumn, withAutomatic("авто (2)")},
+        {Choice::Html, {"авто (нет)", "да, теги убираются", "нет, как написано"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.choice));
+        EXPECT_EQ(model.choiceEntries(row.choice), row.entries);
+        EXPECT_EQ(model.choiceIndex(row.choice), 0u);
+        EXPECT_EQ(model.choiceText(row.choice), "");
+    }
+
+    // The plain format has no choices to make: the window greys them.
+    vyx::ConversionOptions plain;
+    plain.format = vyx::ListFormat::Plain;
+    model.load(corpus("comma-export.csv"), plain);
+    EXPECT_FALSE(model.choicesOffered());
+}
+
+// Every entry sets the choice it stands for, and a window loaded with that choice shows the
+// same entry chosen (with the typed text where the entry takes one).
+TEST(PreviewModel, EachEntrySetsItsChoice) {
+    using Choice = vyxui::ReadingChoice;
+    const auto shown = [](const vyx::ReadingChoices& choices) {
+        const char* firstLines[] = {"auto", "name", "header", "card"};
+        const char* html[] = {"auto", "html", "text"};
+        return "[" + choices.separator + "][" + choices.rowSeparator + "] " +
+               firstLines[static_cast<int>(choices.firstLine)] + " " +
+               std::to_string(choices.wordColumn) + "," +
+               std::to_string(choices.translationColumn) + " " +
+               html[static_cast<int>(choices.html)];
+    };
+    const struct {
+        Choice choice;
+        std::size_t index;
+        const char* text;
+        const char* choices;
+        const char* textShown;   // what the entry's text box then holds
+        std::size_t indexShown;  // and the entry chosen
+    } rows[] = {
+        {Choice::Separator, 0, "", "[][] auto 0,0 auto", "", 0},
+        {Choice::Separator, 1, "", "[\t][] auto 0,0 auto", "", 1},
+        {Choice::Separator, 2, "", "[,][] auto 0,0 auto", "", 2},
+        {Choice::Separator, 3, "", "[;][] auto 0,0 auto", "", 3},
+        {Choice::Separator, 4, " - ", "[ - ][] auto 0,0 auto", " - ", 4},
+        // A text that names a listed separator is that entry.
+        {Choice::Separator, 4, ",", "[,][] auto 0,0 auto", "", 2},
+        // Until a text is typed, or where it could not be one, the reading finds it.
+        {Choice::Separator, 4, "", "[][] auto 0,0 auto", "", 0},
+        {Choice::Separator, 4, "a\"b", "[][] auto 0,0 auto", "", 0},
+        {Choice::RowSeparator, 1, "", "[][\n] auto 0,0 auto", "", 1},
+        {Choice::RowSeparator, 2, "", "[][;] auto 0,0 auto", "", 2},
+        {Choice::RowSeparator, 3, "|", "[][|] auto 0,0 auto", "|", 3},
+        {Choice::RowSeparator, 3, "\n", "[][] auto 0,0 auto", "", 0},
+        {Choice::FirstLine, 1, "", "[][] name 0,0 auto", "", 1},
+        {Choice::FirstLine, 2, "", "[][] header 0,0 auto", "", 2},
+        {Choice::FirstLine, 3, "", "[][] card 0,0 auto", "", 3},
+        {Choice::WordColumn, 3, "", "[][] auto 3,0 auto", "", 3},
+        {Choice::TranslationColumn, 12, "", "[][] auto 0,12 auto", "", 12},
+        {Choice::Html, 1, "", "[][] auto 0,0 html", "", 1},
+        {Choice::Html, 2, "", "[][] auto 0,0 text", "", 2},
+    };
+    vyxui::PreviewModel model;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.choice)) + "/" +
+                     std::to_string(row.index) + " \"" + row.text + "\"");
+        vyx::ConversionOptions options;
+        vyxui::PreviewModel::choose(row.choice, row.index, row.text, options.choices);
+        EXPECT_EQ(shown(options.choices), row.choices);
+        model.load(corpus("koi8-r.txt"), options);
+        EXPECT_EQ(model.choiceText(row.choice), row.textShown);
+        EXPECT_EQ(model.choiceIndex(row.choice), row.indexShown);
+    }
+}
+
+// The two sides are never one column: a column chosen for one side that the other has leaves
+// the other to the reading.
+TEST(PreviewModel, TheSidesAreNeverOneColumn) {
+    using Choice = vyxui::ReadingChoice;
+    vyx::ReadingChoices choices;
+    vyxui::PreviewModel::choose(Choice::WordColumn, 2, "", choices);
+    vyxui::PreviewModel::choose(Choice::TranslationColumn, 3, "", choices);
+    EXPECT_EQ(choices.wordColumn, 2u);
+    EXPECT_EQ(choices.translationColumn, 3u);
+    vyxui::PreviewModel::choose(Choice::WordColumn, 3, "", choices);
+    EXPECT_EQ(choices.wordColumn, 3u);
+    EXPECT_EQ(choices.translationColumn, 0u);
+    vyxui::PreviewModel::choose(Choice::TranslationColumn, 3, "", choices);
+    EXPECT_EQ(choices.wordColumn, 0u);
+    EXPECT_EQ(choices.translationColumn, 3u);
+    // Both left to the reading is no clash.
+    vyxui::PreviewModel::choose(Choice::TranslationColumn, 0, "", choices);
+    EXPECT_EQ(choices.wordColumn, 0u);
+    EXPECT_EQ(choices.translationColumn, 0u);
+}
+
+// "авто" names what the automatic reading chooses even in a window opened with a choice made.
+TEST(PreviewModel, AutomaticIsNamedThoughAChoiceIsMade) {
+    vyx::ConversionOptions options;
+    options.choices.separator = ";";
+    options.choices.firstLine = vyx::FirstLine::Name;
+    vyxui::PreviewModel model;
+    model.load(corpus("comma-export.csv"), options);
+    ASSERT_TRUE(model.ok()) << model.errorText();
+    EXPECT_EQ(model.choiceEntries(vyxui::ReadingChoice::Separator).front(),
+              "авто (запятая, ячейки в кавычках)");
+    EXPECT_EQ(model.choiceIndex(vyxui::ReadingChoice::Separator), 3u);
+    EXPECT_EQ(model.choiceEntries(vyxui::ReadingChoice::FirstLine).front(), "авто (карточка)");
+    EXPECT_EQ(model.choiceIndex(vyxui::ReadingChoice::FirstLine), 1u);
+}
+
+TEST(PreviewModel, ASeparatorTypedLosesWhatItCannotHold) {
+    EXPECT_EQ(vyxui::PreviewModel::separatorTyped(" - "), " - ");
+    EXPECT_EQ(vyxui::PreviewModel::separatorTyped("\"a\r\nb\""), "ab");
+    EXPECT_EQ(vyxui::PreviewModel::separatorTyped("→\t"), "→\t");
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "FileListBox.h"
+#include "PreviewDialog.h"
 #include "Unit1.h"
 
 namespace {
@@ -77,6 +78,12 @@ private:
     QTimer timer_;
 };
 
+// Alt and a label's accelerator, a Cyrillic letter among them, pressed where the focus is.
+void pressAccelerator(char16_t letter) {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(letter),
+                        QString(QChar(letter)), Qt::AltModifier);
+}
+
 enum class Change { Nothing, EncodingByKeyboard, FormatByKeyboard, OrderByMouse, NameTyped };
 
 }  // namespace
@@ -98,6 +105,9 @@ private slots:
     void escapeClosesItAndWritesNothing();
     void everyControlIsNamedAndTheFocusVisible();
     void theWarningBoxOpensIt();
+    void eachLabelsAcceleratorReachesItsControl();
+    void theReadingsChoicesAreMadeByKeyboard();
+    void thePlainFormatGreysTheReadingsChoices();
 
 private:
     // Chooses animals.txt by keyboard and presses Enter (or double-clicks it); the preview
@@ -170,10 +180,17 @@ void PreviewWindowTest::opensOnEnterOrDoubleClick() {
     QCOMPARE(in<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("Животные"));
     QCOMPARE(in<QComboBox>(dialog, "ComboBox1")->currentText(), QStringLiteral("авто (KOI8-R)"));
     QVERIFY(in<QComboBox>(dialog, "ComboBox1")->isEnabled());
-    // The decisions that cannot be chosen yet show what automatic chose, greyed.
-    QCOMPARE(in<QComboBox>(dialog, "ComboBox3")->currentText(), QStringLiteral("табуляция"));
-    QVERIFY(!in<QComboBox>(dialog, "ComboBox3")->isEnabled());
-    QCOMPARE(in<QComboBox>(dialog, "ComboBox4")->currentText(), QStringLiteral("имя картотеки"));
+    // The reading's choices are left to it, and name what it chose.
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox3")->currentText(), QStringLiteral("авто (табуляция)"));
+    QVERIFY(in<QComboBox>(dialog, "ComboBox3")->isEnabled());
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox8")->currentText(),
+             QStringLiteral("авто (конец строки)"));
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox4")->currentText(),
+             QStringLiteral("авто (имя картотеки)"));
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox5")->currentText(), QStringLiteral("авто (1)"));
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox6")->currentText(), QStringLiteral("авто (2)"));
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox7")->currentText(), QStringLiteral("авто (нет)"));
+    QVERIFY(!in<QLineEdit>(dialog, "Edit2")->isEnabled());
     auto* table = in<QTableWidget>(dialog, "ListView1");
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(row(table, 0), QStringList({"кошка", "cat"}));
@@ -289,14 +306,18 @@ void PreviewWindowTest::everyControlIsNamedAndTheFocusVisible() {
         QTest::keyClick(focus, Qt::Key_Tab);
         focus = QApplication::focusWidget();
     } while (focus != first && visited.size() < 20);
-    QCOMPARE(visited, QStringList({"ComboBox1=Кодировка", "ComboBox2=Формат", "ListView1=Карточки",
-                                   "Button1=Создать", "Button2=Отмена", "Edit1=Имя картотеки",
-                                   "RadioButton1=Порядок слов: Обычный"}));
-    // The greyed decisions are named too, for a screen reader's review of the window.
-    for (const char* name :
-         {"ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"}) {
-        QVERIFY2(!in<QComboBox>(dialog, name)->accessibleName().isEmpty(), name);
-    }
+    QCOMPARE(visited,
+             QStringList({"ComboBox1=Кодировка", "ComboBox2=Формат", "ComboBox3=Разделитель",
+                          "ComboBox8=Между карточками", "ComboBox4=Первая строка", "ComboBox7=HTML",
+                          "ComboBox5=Столбец слова", "ComboBox6=Столбец перевода",
+                          "ListView1=Карточки", "Button1=Создать", "Button2=Отмена",
+                          "Edit1=Имя картотеки", "RadioButton1=Порядок слов: Обычный"}));
+    // The separators' texts, greyed until "другой" is chosen, are named too, for a screen
+    // reader's review of the window.
+    QCOMPARE(in<QLineEdit>(dialog, "Edit2")->accessibleName(),
+             QStringLiteral("Разделитель: другой"));
+    QCOMPARE(in<QLineEdit>(dialog, "Edit3")->accessibleName(),
+             QStringLiteral("Между карточками: другой"));
     // Each control draws its focus: the focused one looks different from itself unfocused.
     auto* create = in<QPushButton>(dialog, "Button1");
     create->setFocus();
@@ -319,6 +340,103 @@ void PreviewWindowTest::theWarningBoxOpensIt() {
     auto* dialog = opened.first().first().value<QDialog*>();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Просмотр — animals.txt"));
     QCOMPARE(in<QComboBox>(dialog, "ComboBox1")->currentText(), QStringLiteral("авто (KOI8-R)"));
+}
+
+void PreviewWindowTest::eachLabelsAcceleratorReachesItsControl() {
+    QDialog* dialog = openPreview(true);
+    QVERIFY(dialog != nullptr);
+    const struct {
+        char16_t letter;
+        const char* control;
+    } accelerators[] = {
+        {u'Р', "ComboBox3"}, {u'М', "ComboBox8"}, {u'П', "ComboBox4"},
+        {u'H', "ComboBox7"}, {u'С', "ComboBox5"}, {u'Е', "ComboBox6"},
+        {u'Ф', "ComboBox2"}, {u'К', "ComboBox1"}, {u'И', "Edit1"},
+    };
+    for (const auto& accelerator : accelerators) {
+        pressAccelerator(accelerator.letter);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(accelerator.control));
+    }
+}
+
+// Each choice made by keyboard is in the options «Создать» converts with; a quote cannot be
+// typed into a separator.
+void PreviewWindowTest::theReadingsChoicesAreMadeByKeyboard() {
+    QDialog* dialog = openPreview(true);
+    QVERIFY(dialog != nullptr);
+    auto* preview = qobject_cast<TForm2*>(dialog);
+    QVERIFY(preview != nullptr);
+    const auto focusBy = [](char16_t letter) {
+        pressAccelerator(letter);
+        return QApplication::focusWidget();
+    };
+
+    QWidget* separator = focusBy(u'Р');
+    QTest::keyClick(separator, Qt::Key_End);
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox3")->currentText(), QStringLiteral("другой:"));
+    // Until a text is typed, the reading still finds the separator.
+    QVERIFY(preview->options().choices.separator.empty());
+    QTest::keyClick(separator, Qt::Key_Tab);
+    auto* text = in<QLineEdit>(dialog, "Edit2");
+    QCOMPARE(QApplication::focusWidget(), text);
+    QTest::keyClicks(text, QStringLiteral(" \"- "));
+    QCOMPARE(text->text(), QStringLiteral(" - "));
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox3")->currentText(), QStringLiteral("другой:"));
+
+    QWidget* rows = focusBy(u'М');
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox8")->currentText(), QStringLiteral("точка с запятой"));
+    QTest::keyClick(focusBy(u'П'), Qt::Key_End);
+    QTest::keyClick(focusBy(u'H'), Qt::Key_End);
+    QWidget* word = focusBy(u'С');
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(word, Qt::Key_Down);
+    }
+    QWidget* translation = focusBy(u'Е');
+    QTest::keyClick(translation, Qt::Key_Down);
+    QTest::keyClick(translation, Qt::Key_Down);
+
+    const vyx::ReadingChoices choices = preview->options().choices;
+    QCOMPARE(choices.separator, std::string(" - "));
+    QCOMPARE(choices.rowSeparator, std::string(";"));
+    QVERIFY(choices.firstLine == vyx::FirstLine::Card);
+    QVERIFY(choices.html == vyx::HtmlCells::Text);
+    QCOMPARE(choices.wordColumn, std::size_t(3));
+    QCOMPARE(choices.translationColumn, std::size_t(2));
+    // "авто" still names what automatic took.
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox3")->itemText(0), QStringLiteral("авто (табуляция)"));
+
+    // The word's column made the translation's leaves the translation's to the reading.
+    QTest::keyClick(focusBy(u'С'), Qt::Key_Up);
+    QCOMPARE(preview->options().choices.wordColumn, std::size_t(2));
+    QCOMPARE(preview->options().choices.translationColumn, std::size_t(0));
+    QCOMPARE(in<QComboBox>(dialog, "ComboBox6")->currentIndex(), 0);
+
+    BoxCloser box(QStringLiteral("OK"));
+    QSignalSpy finished(form_.get(), &TForm1::runFinished);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(finished.count() == 1 || finished.wait(30000));
+    QVERIFY(QFile::exists(path("animals.vyx")));
+}
+
+void PreviewWindowTest::thePlainFormatGreysTheReadingsChoices() {
+    QDialog* dialog = openPreview(true);
+    QVERIFY(dialog != nullptr);
+    const char* boxes[] = {"ComboBox3", "ComboBox8", "ComboBox4",
+                           "ComboBox5", "ComboBox6", "ComboBox7"};
+    auto* format = in<QComboBox>(dialog, "ComboBox2");
+    format->setFocus();
+    QTest::keyClick(format, Qt::Key_Down);
+    QCOMPARE(format->currentText(), QStringLiteral("простой список"));
+    for (const char* name : boxes) {
+        QVERIFY2(!in<QComboBox>(dialog, name)->isEnabled(), name);
+    }
+    QVERIFY(!in<QLineEdit>(dialog, "Edit2")->isEnabled());
+    QTest::keyClick(format, Qt::Key_Up);
+    for (const char* name : boxes) {
+        QVERIFY2(in<QComboBox>(dialog, name)->isEnabled(), name);
+    }
 }
 
 QTEST_MAIN(PreviewWindowTest)

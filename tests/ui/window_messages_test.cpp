@@ -3,6 +3,7 @@
 // and the exact words of a few.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -52,11 +53,100 @@ TEST(WindowMessages, EveryNoticeTheCommandLineNamesHasARussianText) {
         notice.line = 4;
         notice.count = 2;
         notice.text = "windows-1251";
-        if (vyxconv::noticeLine("list.txt", notice) == unknown) {
+        notice.separator = " - ";
+        notice.rowSeparator = ";";
+        notice.wordColumn = 2;
+        notice.translationColumn = 3;
+        const std::string english = vyxconv::noticeLine("list.txt", notice);
+        if (english == unknown) {
             continue;
         }
         const std::string russian = vyxui::windowNoticeText(notice);
         EXPECT_TRUE(hasCyrillic(russian)) << "Notice::Kind " << value << ": \"" << russian << "\"";
+        // What the command line names, the window names too: the line, and the separators.
+        const struct {
+            const char* english;
+            const char* russian;
+        } named[] = {{"line 4", "4"}, {"\" - \"", "« - »"}};
+        for (const auto& same : named) {
+            if (english.find(same.english) != std::string::npos) {
+                EXPECT_NE(russian.find(same.russian), std::string::npos)
+                    << "Notice::Kind " << value << ": \"" << russian << "\"";
+            }
+        }
+    }
+}
+
+// Each kind of list the command line names has a name of its own in the windows.
+TEST(WindowMessages, EveryDialectHasARussianTitleOfItsOwn) {
+    std::vector<std::string> titles;
+    for (int value = 0; value < kBeyondEveryKind; ++value) {
+        const auto dialect = static_cast<vyx::Dialect>(value);
+        if (vyxconv::dialectText(dialect).empty()) {
+            continue;
+        }
+        const std::string title = vyxui::dialectTitle(dialect);
+        EXPECT_TRUE(hasCyrillic(title)) << "Dialect " << value;
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), title), 0) << title;
+        titles.push_back(title);
+    }
+    EXPECT_GE(titles.size(), 6u);
+}
+
+// The notices on how rows became cards: the line where there is one, and the control of the
+// preview window that changes the decision.
+TEST(WindowMessages, NoticesOnRowsNameTheLineAndThePreviewsControl) {
+    using Kind = vyx::Notice::Kind;
+    const auto notice = [](Kind kind, std::uint64_t line, std::uint64_t count,
+                           const std::string& text = "") {
+        vyx::Notice made;
+        made.kind = kind;
+        made.line = line;
+        made.count = count;
+        made.text = text;
+        return made;
+    };
+    vyx::Notice firstLine = notice(Kind::FirstLineIsCard, 1, 0);
+    firstLine.separator = "\t";
+    vyx::Notice columns = notice(Kind::ColumnsChosen, 0, 0);
+    columns.wordColumn = 2;
+    columns.translationColumn = 3;
+    vyx::Notice separators = notice(Kind::SeparatorsFound, 0, 0);
+    separators.separator = " - ";
+    separators.rowSeparator = "\n";
+    const struct {
+        vyx::Notice notice;
+        const char* text;
+    } rows[] = {
+        {notice(Kind::NoCards, 3, 0),
+         "Не записано ни одной карточки: в списке есть текст (первая строка с ним — 3), но ни "
+         "одна строка не разделилась на слово и перевод («Разделитель», «Между карточками» в "
+         "окне «Просмотр…»)"},
+        {notice(Kind::HeaderSkipped, 2, 0, "Word | Translation"),
+         "Строка 2 — заголовки столбцов («Word | Translation»), а не карточка («Первая строка» в "
+         "окне «Просмотр…»)"},
+        {firstLine,
+         "В строке 1 есть текст по обе стороны от разделителя (табуляция): она прочитана как "
+         "карточка, а не имя картотеки («Первая строка» в окне «Просмотр…»)"},
+        {columns,
+         "Стороны карточек — столбцы 2 и 3 («Столбец слова», «Столбец перевода» в окне "
+         "«Просмотр…»)"},
+        {notice(Kind::ColumnsDropped, 0, 1, "Notes"),
+         "Отброшены лишние столбцы: 1 («Notes») («Столбец слова», «Столбец перевода» в окне "
+         "«Просмотр…»)"},
+        {notice(Kind::EmptySidesKept, 4, 3), "Карточки с пустой стороной: 3, первая — в строке 4"},
+        {notice(Kind::EmptySidesKept, 4, 1), "У карточки в строке 4 пустая сторона"},
+        {notice(Kind::ExtraCellsJoined, 5, 2),
+         "Строки с лишними ячейками: 2, первая — строка 5: лишние ячейки вошли в перевод как есть "
+         "(«Разделитель», «Столбец перевода» в окне «Просмотр…»)"},
+        {notice(Kind::HtmlRead, 0, 0),
+         "Ячейки списка — HTML: теги убраны, остался текст («HTML» в окне «Просмотр…»)"},
+        {separators,
+         "Разделитель ячеек — « - », карточек — конец строки («Разделитель», «Между карточками» в "
+         "окне «Просмотр…»)"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(vyxui::windowNoticeText(row.notice), row.text);
     }
 }
 
@@ -165,6 +255,15 @@ TEST(WindowMessages, WarningsTellOfNoCardsAndSkippedLines) {
               std::vector<std::string>{"Пропущены пустые строки: 2, первая — строка 4"});
     EXPECT_EQ(vyxui::warningsOf(oneSkipped), std::vector<std::string>{"Пустая строка 4 пропущена"});
     EXPECT_TRUE(vyxui::warningsOf(clean).empty());
+
+    // The reading's own notice of no cards is the one warning of it, not a second.
+    vyx::ConversionReport told = nothing;
+    vyx::Notice noCards;
+    noCards.kind = vyx::Notice::Kind::NoCards;
+    noCards.warning = true;
+    noCards.line = 2;
+    told.notices.push_back(noCards);
+    EXPECT_EQ(vyxui::warningsOf(told), std::vector<std::string>{vyxui::windowNoticeText(noCards)});
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <utility>
+#include <vector>
 
 #include "NativeNames.h"
 #include "ui_PreviewDialog.h"
@@ -17,19 +22,33 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-// A label's text as a screen reader names the control after it: without its colon.
+// A label's text as a screen reader names the control after it: without its accelerator's
+// mark and its colon.
 QString nameOf(const QLabel* label) {
     QString name = label->text();
+    name.remove(QLatin1Char('&'));
     if (name.endsWith(QLatin1Char(':'))) {
         name.chop(1);
     }
     return name;
 }
 
-// A decision that cannot be changed yet: the control shows what automatic chose, greyed.
-void showDecision(QComboBox* box, const vyxui::PreviewDecision& decision) {
-    box->clear();
-    box->addItem(text(decision.value));
+// A box's entries made `entries`, with entry `chosen` chosen; no change of a choice is
+// signalled.
+void fillBox(QComboBox* box, const std::vector<std::string>& entries, int chosen) {
+    const QSignalBlocker blocker(box);
+    const int count = static_cast<int>(entries.size());
+    if (box->count() == count) {
+        for (int at = 0; at < count; ++at) {
+            box->setItemText(at, text(entries[static_cast<std::size_t>(at)]));
+        }
+    } else {
+        box->clear();
+        for (const std::string& entry : entries) {
+            box->addItem(text(entry));
+        }
+    }
+    box->setCurrentIndex(chosen);
 }
 
 }  // namespace
@@ -43,21 +62,29 @@ TForm2::TForm2(const QByteArray& path, vyx::SideOrder order, QWidget* parent)
 
     // What a screen reader calls each control: the label before it.
     const std::pair<QLabel*, QWidget*> labelled[] = {
-        {ui->Label1, ui->Edit1},     {ui->Label2, ui->ComboBox1}, {ui->Label3, ui->ComboBox2},
-        {ui->Label4, ui->ComboBox3}, {ui->Label5, ui->ComboBox4}, {ui->Label6, ui->ComboBox5},
-        {ui->Label7, ui->ComboBox6}, {ui->Label8, ui->ComboBox7}, {ui->Label9, ui->ListView1},
+        {ui->Label1, ui->Edit1},      {ui->Label2, ui->ComboBox1}, {ui->Label3, ui->ComboBox2},
+        {ui->Label4, ui->ComboBox3},  {ui->Label5, ui->ComboBox4}, {ui->Label6, ui->ComboBox5},
+        {ui->Label7, ui->ComboBox6},  {ui->Label8, ui->ComboBox7}, {ui->Label9, ui->ListView1},
+        {ui->Label12, ui->ComboBox8},
     };
     for (const auto& [label, control] : labelled) {
         control->setAccessibleName(nameOf(label));
+    }
+    ui->Edit2->setAccessibleName(nameOf(ui->Label4) + QStringLiteral(": другой"));
+    ui->Edit3->setAccessibleName(nameOf(ui->Label12) + QStringLiteral(": другой"));
+    // A separator holds no quote and no line break (see PreviewModel::separatorTyped()).
+    for (QLineEdit* edit : {ui->Edit2, ui->Edit3}) {
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[^\"\r\n]*")), edit));
     }
     ui->RadioButton1->setAccessibleName(nameOf(ui->Label11) + QStringLiteral(": ") +
                                         ui->RadioButton1->text());
     ui->RadioButton2->setAccessibleName(nameOf(ui->Label11) + QStringLiteral(": ") +
                                         ui->RadioButton2->text());
     ui->Label10->setAccessibleName(QStringLiteral("Ошибка"));
-    // The decisions that cannot be changed yet are greyed, but stay plainly readable.
-    for (QComboBox* box :
-         {ui->ComboBox3, ui->ComboBox4, ui->ComboBox5, ui->ComboBox6, ui->ComboBox7}) {
+    // The reading's choices, greyed with the plain format, stay plainly readable.
+    for (QComboBox* box : {ui->ComboBox3, ui->ComboBox4, ui->ComboBox5, ui->ComboBox6,
+                           ui->ComboBox7, ui->ComboBox8}) {
         QPalette palette = box->palette();
         const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
         const QColor window = palette.color(QPalette::Active, QPalette::Button);
@@ -92,6 +119,13 @@ TForm2::TForm2(const QByteArray& path, vyx::SideOrder order, QWidget* parent)
             &TForm2::ComboBox1Change);
     connect(ui->ComboBox2, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TForm2::ComboBox2Change);
+    for (const vyxui::ReadingChoice choice : vyxui::kReadingChoices) {
+        connect(choiceBox(choice), qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this, choice] { choiceChange(choice); });
+        if (QLineEdit* edit = choiceEdit(choice)) {
+            connect(edit, &QLineEdit::textEdited, this, [this, choice] { choiceChange(choice); });
+        }
+    }
     connect(ui->RadioButton1, &QRadioButton::toggled, this, &TForm2::RadioButton1Click);
     connect(ui->Edit1, &QLineEdit::textEdited, this, &TForm2::Edit1Change);
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -135,6 +169,57 @@ void TForm2::Edit1Change() {
     options_.name = ui->Edit1->text().toStdString();
 }
 
+QComboBox* TForm2::choiceBox(vyxui::ReadingChoice choice) const {
+    switch (choice) {
+        case vyxui::ReadingChoice::Separator:
+            return ui->ComboBox3;
+        case vyxui::ReadingChoice::RowSeparator:
+            return ui->ComboBox8;
+        case vyxui::ReadingChoice::FirstLine:
+            return ui->ComboBox4;
+        case vyxui::ReadingChoice::WordColumn:
+            return ui->ComboBox5;
+        case vyxui::ReadingChoice::TranslationColumn:
+            return ui->ComboBox6;
+        case vyxui::ReadingChoice::Html:
+            break;
+    }
+    return ui->ComboBox7;
+}
+
+QLineEdit* TForm2::choiceEdit(vyxui::ReadingChoice choice) const {
+    return choice == vyxui::ReadingChoice::Separator      ? ui->Edit2
+           : choice == vyxui::ReadingChoice::RowSeparator ? ui->Edit3
+                                                          : nullptr;
+}
+
+void TForm2::choiceChange(vyxui::ReadingChoice choice) {
+    QLineEdit* edit = choiceEdit(choice);
+    vyxui::PreviewModel::choose(choice, static_cast<std::size_t>(choiceBox(choice)->currentIndex()),
+                                edit != nullptr ? edit->text().toStdString() : std::string(),
+                                options_.choices);
+    reload();
+}
+
+void TForm2::showChoices() {
+    const bool offered = model_.choicesOffered();
+    for (const vyxui::ReadingChoice choice : vyxui::kReadingChoices) {
+        QComboBox* box = choiceBox(choice);
+        // The entry the choices stand for (a column the other side took goes back to "авто"),
+        // but "другой" stays chosen while its text is empty or names a listed separator.
+        int chosen = static_cast<int>(model_.choiceIndex(choice));
+        if (vyxui::PreviewModel::takesText(choice, static_cast<std::size_t>(box->currentIndex()))) {
+            chosen = box->currentIndex();
+        }
+        fillBox(box, model_.choiceEntries(choice), chosen);
+        box->setEnabled(offered);
+        if (QLineEdit* edit = choiceEdit(choice)) {
+            edit->setEnabled(offered && vyxui::PreviewModel::takesText(
+                                            choice, static_cast<std::size_t>(box->currentIndex())));
+        }
+    }
+}
+
 void TForm2::reload() {
     model_.load(path_.toStdString(), options_);
     showPreview();
@@ -144,11 +229,7 @@ void TForm2::showPreview() {
     const bool ok = model_.ok();
     // "авто (…)" names what automatic takes the list for, which the encoding may change.
     ui->ComboBox2->setItemText(0, text(model_.formatChoices().front()));
-    showDecision(ui->ComboBox3, model_.separator());
-    showDecision(ui->ComboBox4, model_.firstLine());
-    showDecision(ui->ComboBox5, model_.wordColumn());
-    showDecision(ui->ComboBox6, model_.translationColumn());
-    showDecision(ui->ComboBox7, model_.html());
+    showChoices();
     ui->Label9->setText(text(model_.cards().text()));
     ui->Label10->setText(ok ? QString() : text(model_.errorText()));
     ui->Label10->setVisible(!ok);

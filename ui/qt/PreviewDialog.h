@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <memory>
 
+class QComboBox;
+class QLineEdit;
+
 #include "PreviewModel.h"
 #include "vyx/options.h"
 
@@ -14,10 +17,10 @@ class TForm2;
 
 // The preview window: a word list as the conversion would read it, before anything is
 // written. It shows the list's name (which can be changed), the side order, every decision
-// the reading takes (the encoding and the format can be chosen; the others show what
-// automatic chose) and
-// the first cards, which follow each change at once. "Создать" (Enter) accepts it, and the
-// main window converts the list with options(); "Отмена" (Esc) closes it.
+// the reading takes, each a choice whose "авто (…)" names what automatic chose (the
+// separators, first line, columns and HTML greyed with the plain format, which has none of
+// them), and the first cards, which follow each change at once. "Создать" (Enter) accepts it,
+// and the main window converts the list with options(); "Отмена" (Esc) closes it.
 class TForm2 : public QDialog {
     Q_OBJECT
 
@@ -37,6 +40,11 @@ private:
     void ComboBox2Change();
     void RadioButton1Click();
     void Edit1Change();
+    // A reading choice's box or its text changed.
+    void choiceChange(vyxui::ReadingChoice choice);
+    QComboBox* choiceBox(vyxui::ReadingChoice choice) const;
+    QLineEdit* choiceEdit(vyxui::ReadingChoice choice) const;
+    void showChoices();
     void reload();
     void showPreview();
     void showTable();

@@ -7,6 +7,7 @@
 // words anything itself, so they say the same.
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ struct PreviewDecision {
     std::string label;
     std::string value;
     std::string text() const { return label + " " + value; }
+};
+
+// The choices of the reading's that the window offers beside the encoding and the format,
+// each in a box whose first entry is "авто (…)", naming what the automatic reading chose.
+enum class ReadingChoice {
+    Separator,          // between the word and the translation; "другой" takes typed text
+    RowSeparator,       // between cards; "другой" takes typed text
+    FirstLine,          // the card list's name, column titles or a card
+    WordColumn,         // "авто (…)", then the columns by number
+    TranslationColumn,  // likewise
+    Html,               // whether the cells are HTML, made plain text
+};
+inline constexpr ReadingChoice kReadingChoices[] = {
+    ReadingChoice::Separator,  ReadingChoice::RowSeparator,      ReadingChoice::FirstLine,
+    ReadingChoice::WordColumn, ReadingChoice::TranslationColumn, ReadingChoice::Html,
 };
 
 class PreviewModel {
@@ -48,6 +64,7 @@ public:
     PreviewDecision encoding() const;
     PreviewDecision format() const;
     PreviewDecision separator() const;
+    PreviewDecision rowSeparator() const;
     PreviewDecision firstLine() const;
     PreviewDecision wordColumn() const;
     PreviewDecision translationColumn() const;
@@ -69,6 +86,26 @@ public:
     static vyx::TextEncoding encodingAt(std::size_t index);
     static std::size_t encodingIndex(vyx::TextEncoding encoding);
 
+    // The reading's choices: whether they can be made (not with the plain format, which has
+    // none), each box's entries ("авто (…)" first), the entry options().choices stands for,
+    // and the text a "другой" entry of the separators' holds.
+    bool choicesOffered() const { return options_.format == vyx::ListFormat::Automatic; }
+    std::vector<std::string> choiceEntries(ReadingChoice choice) const;
+    std::size_t choiceIndex(ReadingChoice choice) const;
+    std::string choiceText(ReadingChoice choice) const;
+    // Whether the entry takes text typed beside its box (the separators' "другой").
+    static bool takesText(ReadingChoice choice, std::size_t index);
+    // Sets `choices` to entry `index` of `choice`, with `text` for an entry that takes text: a
+    // text that is empty, or holds a quote or a line break (see separatorTyped()), leaves the
+    // decision to the reading. A column already the other side's leaves that side to the
+    // reading, so that the two sides are never one column.
+    static void choose(ReadingChoice choice, std::size_t index, const std::string& text,
+                       vyx::ReadingChoices& choices);
+    // What can be typed as a separator: `typed` without quotes and line breaks, which a
+    // separator cannot hold (a quote starts a quoted cell; line ends are the row separator's
+    // "конец строки").
+    static std::string separatorTyped(const std::string& typed);
+
     // The table: the cards as their sides will be, first side first.
     static std::string columnHeader(std::size_t column);
     std::size_t rowCount() const { return preview_.cards.size(); }
@@ -76,6 +113,8 @@ public:
 
 private:
     std::string automaticEncoding() const;
+    // What the preview shows for `choice`, as "авто (…)" names it.
+    std::string automaticValue(ReadingChoice choice) const;
     std::string automaticChoice() const;
 
     std::string path_;
@@ -84,6 +123,8 @@ private:
     // What "авто" stands for with this list, from the automatic reading of path_.
     std::string automaticEncoding_;
     std::string automaticFormat_;
+    // What automatic chose for each of the reading's choices, by ReadingChoice.
+    std::string automaticChoices_[std::size(kReadingChoices)];
     bool automaticKnown_ = false;
 };
 

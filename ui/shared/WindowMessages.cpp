@@ -27,6 +27,11 @@ std::string noticeEncoding(const vyx::Notice& notice) {
                                                            : encodingTitle(notice.encoding);
 }
 
+// Where a decision the reading took can be changed: the preview's control of that name.
+std::string changedIn(const std::string& controls) {
+    return " (" + controls + " в окне «Просмотр…»)";
+}
+
 std::string quoted(const std::string& path) {
     return "\"" + (path.empty() ? std::string("(стандартный ввод)") : visibleName(path)) + "\"";
 }
@@ -247,6 +252,47 @@ std::string windowNoticeText(const vyx::Notice& notice) {
                 return "Пустая строка " + line + " пропущена";
             }
             return "Пропущены пустые строки: " + count + ", первая — строка " + line;
+        case vyx::Notice::Kind::NoCards:
+            return "Не записано ни одной карточки: в списке есть текст" +
+                   (notice.line == 0 ? std::string() : " (первая строка с ним — " + line + ")") +
+                   ", но ни одна строка не разделилась на слово и перевод" +
+                   changedIn("«Разделитель», «Между карточками»");
+        case vyx::Notice::Kind::HeaderSkipped:
+            return "Строка " + line + " — заголовки столбцов" +
+                   (notice.text.empty() ? std::string() : " («" + visibleName(notice.text) + "»)") +
+                   ", а не карточка" + changedIn("«Первая строка»");
+        case vyx::Notice::Kind::FirstLineIsCard:
+            return "В строке " + (notice.line == 0 ? std::string("1") : line) +
+                   " есть текст по обе стороны от разделителя" +
+                   (notice.separator.empty() ? std::string()
+                                             : " (" + separatorTitle(notice.separator) + ")") +
+                   ": она прочитана как карточка, а не имя картотеки" +
+                   changedIn("«Первая строка»");
+        case vyx::Notice::Kind::ColumnsChosen:
+            return "Стороны карточек — столбцы " + std::to_string(notice.wordColumn) + " и " +
+                   std::to_string(notice.translationColumn) +
+                   changedIn("«Столбец слова», «Столбец перевода»");
+        case vyx::Notice::Kind::ColumnsDropped:
+            return "Отброшены лишние столбцы: " + count +
+                   (notice.text.empty() ? std::string() : " («" + visibleName(notice.text) + "»)") +
+                   changedIn("«Столбец слова», «Столбец перевода»");
+        case vyx::Notice::Kind::EmptySidesKept:
+            if (notice.count == 1) {
+                return "У карточки в строке " + line + " пустая сторона";
+            }
+            return "Карточки с пустой стороной: " + count + ", первая — в строке " + line;
+        case vyx::Notice::Kind::ExtraCellsJoined:
+            return (notice.count == 1
+                        ? "В строке " + line + " ячеек больше, чем в остальных"
+                        : "Строки с лишними ячейками: " + count + ", первая — строка " + line) +
+                   ": лишние ячейки вошли в перевод как есть" +
+                   changedIn("«Разделитель», «Столбец перевода»");
+        case vyx::Notice::Kind::HtmlRead:
+            return "Ячейки списка — HTML: теги убраны, остался текст" + changedIn("«HTML»");
+        case vyx::Notice::Kind::SeparatorsFound:
+            return "Разделитель ячеек — " + separatorTitle(notice.separator) + ", карточек — " +
+                   separatorTitle(notice.rowSeparator) +
+                   changedIn("«Разделитель», «Между карточками»");
     }
     return {};
 }
@@ -255,7 +301,12 @@ std::vector<std::string> warningsOf(const vyx::ConversionReport& report) {
     std::vector<std::string> warnings;
     // A list with text but not one card: written, but as an empty card file, which is
     // rarely what was meant (an empty list is an error of its own).
-    if (report.cardCount == 0) {
+    // The reading tells of it in a notice of its own, which names the first line with text;
+    // a report without one still gets the window's words.
+    const bool noCardsTold = std::any_of(
+        report.notices.begin(), report.notices.end(),
+        [](const vyx::Notice& notice) { return notice.kind == vyx::Notice::Kind::NoCards; });
+    if (report.cardCount == 0 && !noCardsTold) {
         warnings.push_back("Не записано ни одной карточки: в списке нет строк «слово TAB перевод»");
     }
     bool blankLinesTold = false;
@@ -317,10 +368,28 @@ std::string dialectTitle(vyx::Dialect dialect) {
             return "список через запятую";
         case vyx::Dialect::Semicolon:
             return "список через точку с запятой";
+        case vyx::Dialect::Custom:
+            return "список с другими разделителями";
         case vyx::Dialect::Plain:
             break;
     }
     return "простой список";
+}
+
+std::string separatorTitle(const std::string& separator) {
+    if (separator == "\t") {
+        return "табуляция";
+    }
+    if (separator == ",") {
+        return "запятая";
+    }
+    if (separator == ";") {
+        return "точка с запятой";
+    }
+    if (separator == "\n") {
+        return "конец строки";
+    }
+    return "«" + visibleName(separator) + "»";
 }
 
 std::string visibleName(const std::string& name) {

@@ -42,6 +42,10 @@ std::string encodingTitle(vyx::TextEncoding encoding);
 // The kind of list a list was read as ("заметки Anki", "простой список").
 std::string dialectTitle(vyx::Dialect dialect);
 
+// A separator as the windows name it: "табуляция", "запятая", "точка с запятой", "конец
+// строки" ("\n"), or any other text in «…», its controls shown as visibleName() shows them.
+std::string separatorTitle(const std::string& separator);
+
 // A file's name as the boxes show it: the characters that would act instead of showing (the
 // controls, line breaks among them, and the bidirectional ones that make "cards\u202Etxt.exe"
 // read as "cardsexe.txt") written as [U+202E].

@@ -4,7 +4,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "vyx/wide_text.h"
 
@@ -19,10 +21,18 @@ enum : int {
     kComboBox1,
     kComboBox2,
     kListView1,
+    kComboBox3,
+    kComboBox4,
+    kComboBox5,
+    kComboBox6,
+    kComboBox7,
+    kComboBox8,
+    kEdit2,
+    kEdit3,
 };
 
 // The window's client area, in pixels at 96 DPI.
-constexpr int kWidth = 640;
+constexpr int kWidth = 720;
 constexpr int kHeight = 560;
 
 std::wstring fileNameOf(const std::string& path) {
@@ -30,12 +40,32 @@ std::wstring fileNameOf(const std::string& path) {
     return vyx::widen(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-// A decision that cannot be changed yet: the combo box shows what automatic chose, greyed.
-void showDecision(HWND box, const vyxui::PreviewDecision& decision) {
-    SendMessageW(box, CB_RESETCONTENT, 0, 0);
-    SendMessageW(box, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(vyx::widen(decision.value).c_str()));
-    SendMessageW(box, CB_SETCURSEL, 0, 0);
+// A text of the window's, whole.
+std::wstring textOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
+// A combo box's entries made `entries`, with entry `chosen` chosen. Changing them sends no
+// CBN_SELCHANGE.
+void fillBox(HWND box, const std::vector<std::string>& entries, std::size_t chosen) {
+    const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    if (count != static_cast<LRESULT>(entries.size())) {
+        SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    }
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        if (count == static_cast<LRESULT>(entries.size())) {
+            SendMessageW(box, CB_DELETESTRING, at, 0);
+            SendMessageW(box, CB_INSERTSTRING, at,
+                         reinterpret_cast<LPARAM>(vyx::widen(entries[at]).c_str()));
+        } else {
+            SendMessageW(box, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(vyx::widen(entries[at]).c_str()));
+        }
+    }
+    SendMessageW(box, CB_SETCURSEL, chosen, 0);
 }
 
 }  // namespace
@@ -89,9 +119,10 @@ HWND TForm2::createChild(const wchar_t* windowClass, const wchar_t* text, DWORD 
 
 // A screen reader names a control after the static text just before it among its siblings:
 // each label is made right before its control.
-HWND TForm2::createLabel(const wchar_t* text, int x, int y, int width, int height) {
-    return createChild(WC_STATICW, text, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, x, y, width,
-                       height);
+HWND TForm2::createLabel(const wchar_t* text, int x, int y, int width, int height,
+                         bool accelerator) {
+    return createChild(WC_STATICW, text, SS_LEFT | SS_CENTERIMAGE | (accelerator ? 0 : SS_NOPREFIX),
+                       x, y, width, height);
 }
 
 void TForm2::FormCreate() {
@@ -102,46 +133,60 @@ void TForm2::FormCreate() {
     SetWindowTextW(Form2, (L"Просмотр — " + fileNameOf(path_)).c_str());
 
     // Created in tab order.
-    Label1 = createLabel(L"Имя картотеки:", 12, 12, 100, 22);
+    Label1 = createLabel(L"&Имя картотеки:", 12, 12, 100, 22, true);
     Edit1 = createChild(WC_EDITW, L"", WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, 114, 12,
-                        246, 22, kEdit1);
-    Label11 = createLabel(L"Порядок слов:", 372, 12, 92, 22);
+                        326, 22, kEdit1);
+    Label11 = createLabel(L"Порядок слов:", 452, 12, 92, 22);
     RadioButton1 = createChild(WC_BUTTONW, L"Обычный", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON,
-                               466, 12, 78, 22, kRadioButton1);
+                               546, 12, 78, 22, kRadioButton1);
     RadioButton2 =
-        createChild(WC_BUTTONW, L"Обратный", BS_AUTORADIOBUTTON, 546, 12, 86, 22, kRadioButton2);
+        createChild(WC_BUTTONW, L"Обратный", BS_AUTORADIOBUTTON, 626, 12, 86, 22, kRadioButton2);
     GroupBox1 =
-        createChild(WC_BUTTONW, L"Как прочитан список", BS_GROUPBOX | WS_GROUP, 12, 44, 616, 132);
+        createChild(WC_BUTTONW, L"Как прочитан список", BS_GROUPBOX | WS_GROUP, 12, 44, 696, 132);
     const struct {
         HWND* label;
         const wchar_t* text;
         HWND* box;
+        int id;
+        HWND* edit;  // the text of one's own, beside the box
+        int editId;
     } decisions[] = {
-        {&Label2, L"Кодировка:", &ComboBox1},     {&Label3, L"Формат:", &ComboBox2},
-        {&Label4, L"Разделитель:", &ComboBox3},   {&Label5, L"Первая строка:", &ComboBox4},
-        {&Label6, L"Столбец слова:", &ComboBox5}, {&Label7, L"Столбец перевода:", &ComboBox6},
-        {&Label8, L"HTML:", &ComboBox7},
+        {&Label2, L"&Кодировка:", &ComboBox1, kComboBox1, nullptr, 0},
+        {&Label3, L"&Формат:", &ComboBox2, kComboBox2, nullptr, 0},
+        {&Label4, L"&Разделитель:", &ComboBox3, kComboBox3, &Edit2, kEdit2},
+        {&Label12, L"&Между карточками:", &ComboBox8, kComboBox8, &Edit3, kEdit3},
+        {&Label5, L"&Первая строка:", &ComboBox4, kComboBox4, nullptr, 0},
+        {&Label8, L"&HTML:", &ComboBox7, kComboBox7, nullptr, 0},
+        {&Label6, L"Столбец &слова:", &ComboBox5, kComboBox5, nullptr, 0},
+        {&Label7, L"Столбец п&еревода:", &ComboBox6, kComboBox6, nullptr, 0},
     };
     int index = 0;
     for (const auto& decision : decisions) {
-        const int x = index % 2 == 0 ? 24 : 318;
+        const bool left = index % 2 == 0;
+        const int x = left ? 24 : 358;
         const int y = 66 + index / 2 * 26;
-        *decision.label = createLabel(decision.text, x, y, index % 2 == 0 ? 104 : 118, 22);
-        const int id = decision.box == &ComboBox1   ? kComboBox1
-                       : decision.box == &ComboBox2 ? kComboBox2
-                                                    : 0;
+        *decision.label = createLabel(decision.text, x, y, left ? 104 : 128, 22, true);
+        const int boxX = x + (left ? 106 : 130);
+        const int width = left ? 214 : 208;
+        constexpr int kEditWidth = 56;
         *decision.box = createChild(
-            WC_COMBOBOXW, L"",
-            WS_VSCROLL | CBS_DROPDOWNLIST | (id != 0 ? WS_TABSTOP | WS_GROUP : WS_DISABLED),
-            x + (index % 2 == 0 ? 106 : 120), y, index % 2 == 0 ? 180 : 186, id != 0 ? 300 : 100,
-            id);
+            WC_COMBOBOXW, L"", WS_VSCROLL | CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, boxX, y,
+            decision.edit != nullptr ? width - kEditWidth - 4 : width, 300, decision.id);
+        // The entries name what automatic chose, longer than the box is wide.
+        SendMessageW(*decision.box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(scaled(240)), 0);
+        if (decision.edit != nullptr) {
+            *decision.edit =
+                createChild(WC_EDITW, L"", WS_BORDER | WS_TABSTOP | WS_DISABLED | ES_AUTOHSCROLL,
+                            boxX + width - kEditWidth, y, kEditWidth, 22, decision.editId);
+            SendMessageW(*decision.edit, EM_SETLIMITTEXT, 64, 0);
+        }
         ++index;
     }
-    Label9 = createLabel(L"Карточки:", 12, 184, 616, 20);
+    Label9 = createLabel(L"Карточки:", 12, 184, 696, 20);
     ListView1 = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | LVS_REPORT |
                                     LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                                scaled(12), scaled(206), scaled(616), scaled(302), Form2,
+                                scaled(12), scaled(206), scaled(696), scaled(302), Form2,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListView1)),
                                 instance_, nullptr);
     SendMessageW(ListView1, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -153,17 +198,17 @@ void TForm2::FormCreate() {
         LVCOLUMNW item{};
         item.mask = LVCF_TEXT | LVCF_WIDTH;
         item.pszText = const_cast<wchar_t*>(header.c_str());
-        item.cx = scaled(296);
+        item.cx = scaled(336);
         SendMessageW(ListView1, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&item));
     }
     // Why the list cannot be read, in the table's place.
-    Label10 = createChild(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 12, 206, 616, 302);
+    Label10 = createChild(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 12, 206, 696, 302);
     ShowWindow(Label10, SW_HIDE);
-    Button1 = createChild(WC_BUTTONW, L"Создать", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 446,
+    Button1 = createChild(WC_BUTTONW, L"Создать", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 526,
                           520, 88, 28, IDOK);
     Button2 =
-        createChild(WC_BUTTONW, L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, 540, 520, 88, 28, IDCANCEL);
+        createChild(WC_BUTTONW, L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, 620, 520, 88, 28, IDCANCEL);
 
     SendMessageW(options_.order == vyx::SideOrder::Normal ? RadioButton1 : RadioButton2,
                  BM_SETCHECK, BST_CHECKED, 0);
@@ -229,6 +274,13 @@ INT_PTR TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 RadioButton1Click();
             } else if (id == kEdit1 && code == EN_CHANGE && !filling_) {
                 Edit1Change();
+            } else if (code == CBN_SELCHANGE || (code == EN_CHANGE && !filling_)) {
+                for (const vyxui::ReadingChoice choice : vyxui::kReadingChoices) {
+                    const HWND from = reinterpret_cast<HWND>(lParam);
+                    if (from == choiceBox(choice) || from == choiceEdit(choice)) {
+                        choiceChange(choice);
+                    }
+                }
             }
             return TRUE;
         }
@@ -274,11 +326,74 @@ void TForm2::RadioButton1Click() {
 
 void TForm2::Edit1Change() {
     // The name as typed is the card list's, even left empty.
-    const int length = GetWindowTextLengthW(Edit1);
-    std::wstring name(static_cast<std::size_t>(length) + 1, L'\0');
-    name.resize(static_cast<std::size_t>(GetWindowTextW(Edit1, name.data(), length + 1)));
     options_.nameGiven = true;
-    options_.name = vyx::narrow(name);
+    options_.name = vyx::narrow(textOf(Edit1));
+}
+
+HWND TForm2::choiceBox(vyxui::ReadingChoice choice) const {
+    switch (choice) {
+        case vyxui::ReadingChoice::Separator:
+            return ComboBox3;
+        case vyxui::ReadingChoice::RowSeparator:
+            return ComboBox8;
+        case vyxui::ReadingChoice::FirstLine:
+            return ComboBox4;
+        case vyxui::ReadingChoice::WordColumn:
+            return ComboBox5;
+        case vyxui::ReadingChoice::TranslationColumn:
+            return ComboBox6;
+        case vyxui::ReadingChoice::Html:
+            break;
+    }
+    return ComboBox7;
+}
+
+HWND TForm2::choiceEdit(vyxui::ReadingChoice choice) const {
+    return choice == vyxui::ReadingChoice::Separator      ? Edit2
+           : choice == vyxui::ReadingChoice::RowSeparator ? Edit3
+                                                          : nullptr;
+}
+
+void TForm2::choiceChange(vyxui::ReadingChoice choice) {
+    const HWND edit = choiceEdit(choice);
+    std::string text;
+    if (edit != nullptr) {
+        // A quote or a line break pasted in is taken out again: a separator holds neither.
+        text = vyx::narrow(textOf(edit));
+        const std::string usable = vyxui::PreviewModel::separatorTyped(text);
+        if (usable != text) {
+            text = usable;
+            filling_ = true;
+            SetWindowTextW(edit, vyx::widen(text).c_str());
+            SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+            filling_ = false;
+        }
+    }
+    const LRESULT index = SendMessageW(choiceBox(choice), CB_GETCURSEL, 0, 0);
+    vyxui::PreviewModel::choose(choice, index < 0 ? 0 : static_cast<std::size_t>(index), text,
+                                options_.choices);
+    reload();
+}
+
+void TForm2::showChoices() {
+    const bool offered = model_.choicesOffered();
+    for (const vyxui::ReadingChoice choice : vyxui::kReadingChoices) {
+        const HWND box = choiceBox(choice);
+        // The entry the choices stand for (a column the other side took goes back to "авто"),
+        // but "другой" stays chosen while its text is empty or names a listed separator.
+        const LRESULT current = SendMessageW(box, CB_GETCURSEL, 0, 0);
+        std::size_t chosen = model_.choiceIndex(choice);
+        if (current >= 0 &&
+            vyxui::PreviewModel::takesText(choice, static_cast<std::size_t>(current))) {
+            chosen = static_cast<std::size_t>(current);
+        }
+        fillBox(box, model_.choiceEntries(choice), chosen);
+        EnableWindow(box, offered ? TRUE : FALSE);
+        if (const HWND edit = choiceEdit(choice)) {
+            EnableWindow(edit,
+                         offered && vyxui::PreviewModel::takesText(choice, chosen) ? TRUE : FALSE);
+        }
+    }
 }
 
 void TForm2::reload() {
@@ -296,11 +411,7 @@ void TForm2::showPreview() {
     SendMessageW(ComboBox2, CB_INSERTSTRING, 0,
                  reinterpret_cast<LPARAM>(vyx::widen(model_.formatChoices().front()).c_str()));
     SendMessageW(ComboBox2, CB_SETCURSEL, static_cast<WPARAM>(format < 0 ? 0 : format), 0);
-    showDecision(ComboBox3, model_.separator());
-    showDecision(ComboBox4, model_.firstLine());
-    showDecision(ComboBox5, model_.wordColumn());
-    showDecision(ComboBox6, model_.translationColumn());
-    showDecision(ComboBox7, model_.html());
+    showChoices();
     SetWindowTextW(Label9, vyx::widen(model_.cards().text()).c_str());
     SetWindowTextW(Label10, ok ? L"" : vyx::widen(model_.errorText() + ".").c_str());
     ShowWindow(Label10, ok ? SW_HIDE : SW_SHOW);
