@@ -251,6 +251,11 @@ std::string noticeLine(const std::string& name, const vyx::Notice& notice) {
                 ": no line was split into a word and a translation (--separator, "
                 "--row-separator; --preview shows the reading)";
             break;
+        case vyx::Notice::Kind::QuoteReadAsText:
+            text = "line " + line + " of " + file +
+                   ": a quote opening a cell is not closed as a spreadsheet closes one; such "
+                   "quotes were read as written, and no quoted cell runs over lines";
+            break;
         case vyx::Notice::Kind::HeaderSkipped:
             text = "line " + line + " of " + file + " holds column titles" +
                    (notice.text.empty() ? std::string() : " (" + quoted(notice.text) + ")") +

@@ -53,6 +53,11 @@ std::string errorText(const Status& status) {
             return quoted(path) + " is not valid UTF-8 (line " + line + ", byte " +
                    std::to_string(status.byte()) + ")";
         case ErrorKind::MissingTab:
+            if (status.detail().compare(0, 10, "separator=") == 0) {
+                // A list read with another separator than TAB.
+                return "Line " + line + " of " + quoted(path) + " has no \"" +
+                       status.detail().substr(10) + "\" between the word and its translation";
+            }
             return "Line " + line + " of " + quoted(path) +
                    " has no TAB between the word and its translation" +
                    (status.detail().empty()

@@ -645,7 +645,11 @@ Status RowReader::read() {
         if (--report_.linesWithoutTab == 0) {
             report_.firstLineWithoutTab = 0;
         }
-        return Status::atLine(ErrorKind::MissingTab, runOnLine_);
+        Status missing = Status::atLine(ErrorKind::MissingTab, runOnLine_);
+        if (shape_.format.cellSeparator != "\t") {
+            missing.setDetail("separator=" + shape_.format.cellSeparator);
+        }
+        return missing;
     }
     if (!runOn_.empty()) {
         report_.linesWithoutTab = 0;  // blank or padding lines at the end are let go

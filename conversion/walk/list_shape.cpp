@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "decode/text_decoder.h"
+#include "decode/utf8.h"
 #include "records/cell_text.h"
 #include "records/dialects.h"
 #include "records/record_tokenizer.h"
@@ -238,12 +239,24 @@ bool quotedAsWritten(const Look& look) {
     return any && (needed || allQuoted || gnumeric);
 }
 
+// Whether a cell's first letter is a capital, as a sheet's titles are written ("Word",
+// "Русский"); "слово⇥word" is more likely a card.
+bool capitalised(const std::string& cell) {
+    std::size_t at = cell.find_first_not_of(" \t\"");
+    if (at == std::string::npos) {
+        return false;
+    }
+    const std::uint32_t c = nextCodePoint(cell, at);
+    return (c >= 'A' && c <= 'Z') || (c >= 0x400 && c <= 0x42F) || c == 0x490 ||
+           (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
+
 bool headerRecord(const LookedRecord& record) {
     if (record.cellsWithText() < 2) {
         return false;
     }
     for (const std::string& cell : record.cells) {
-        if (showsText(cell) && !isColumnTitle(cell)) {
+        if (showsText(cell) && (!isColumnTitle(cell) || !capitalised(cell))) {
             return false;
         }
     }
@@ -551,8 +564,12 @@ ListShape listShape(std::string_view head, bool whole, const ReadingChoices& cho
         }
         // Titles under a name line, with cards under them ("Слова" over "слово⇥перевод"
         // alone is a list of one card).
+        // In the card programs' own format the line under the name is a card, whatever it
+        // says ("СЛОВО⇥ПЕРЕВОД"): titles there only in another kind of list, or over a
+        // notes column that format has not.
         if (shape.nameLine && first + 2 < look.records.size() &&
-            headerRecord(look.records[first + 1]) && !withText(look, first + 2).empty()) {
+            headerRecord(look.records[first + 1]) && !withText(look, first + 2).empty() &&
+            (shape.dialect != Dialect::Plain || look.records[first + 1].cellsWithText() > 2)) {
             shape.headerRow = true;
             header = &look.records[first + 1];
         }
@@ -584,9 +601,21 @@ ListShape listShape(std::string_view head, bool whole, const ReadingChoices& cho
     }
     const std::size_t firstCard = first + (shape.nameLine ? 1 : 0) + (shape.headerRow ? 1 : 0);
     chooseColumns(look, firstCard, header, shape);
-    if (choices.wordColumn != 0 && choices.translationColumn != 0) {
-        shape.wordColumn = choices.wordColumn - 1;
-        shape.translationColumn = choices.translationColumn - 1;
+    if (choices.wordColumn != 0 || choices.translationColumn != 0) {
+        // A side given alone takes the other from the look, or the next column where the
+        // look's is the one given.
+        std::size_t word = choices.wordColumn != 0 ? choices.wordColumn - 1 : shape.wordColumn;
+        std::size_t translation = choices.translationColumn != 0 ? choices.translationColumn - 1
+                                                                 : shape.translationColumn;
+        if (word == translation) {
+            if (choices.wordColumn != 0) {
+                translation = word + 1;
+            } else {
+                word = translation == 0 ? 1 : 0;
+            }
+        }
+        shape.wordColumn = word;
+        shape.translationColumn = translation;
         shape.columnsFound = false;
         shape.dropExtraColumns = true;
         shape.droppedColumns.clear();

@@ -66,6 +66,9 @@ TEST_F(VyxconvTest, NotesAndWarningsSayHowAListWasRead) {
          "comma-export.csv",
          0,
          "vyxconv: note: \"comma-export.csv\" read as a comma-separated list\n"
+         "vyxconv: note: line 1 of \"comma-export.csv\" has text on both sides of a \",\" and was "
+         "read as a "
+         "card, not the name (--first-line=name reads it as the name)\n"
          "vyxconv: note: \"comma-export.csv\" has no name line; its cards are named "
          "\"comma-export\"\n"},
         {{"semicolon-spaced.txt"},
@@ -75,15 +78,31 @@ TEST_F(VyxconvTest, NotesAndWarningsSayHowAListWasRead) {
         {{"flashcards-export.tsv"},
          "flashcards-export.tsv",
          0,
+         "vyxconv: note: line 1 of \"flashcards-export.tsv\" has text on both sides of a TAB and "
+         "was read as a "
+         "card, not the name (--first-line=name reads it as the name)\n"
          "vyxconv: note: \"flashcards-export.tsv\" has no name line; its cards are named "
          "\"flashcards-export\"\n"},
         {{"-"},
          "flashcards-export.tsv",
          0,
+         "vyxconv: note: line 1 of \"(standard input)\" has text on both sides of a TAB and was "
+         "read as a "
+         "card, not the name (--first-line=name reads it as the name)\n"
          "vyxconv: note: \"(standard input)\" has no name line; its cards have no name (use "
          "--name to give one)\n"},
-        {{"--name=Animals", "flashcards-export.tsv"}, "flashcards-export.tsv", 0, ""},
-        {{"--name=Animals", "-"}, "flashcards-export.tsv", 0, ""},
+        {{"--name=Animals", "flashcards-export.tsv"},
+         "flashcards-export.tsv",
+         0,
+         "vyxconv: note: line 1 of \"flashcards-export.tsv\" has text on both sides of a TAB and "
+         "was read as a "
+         "card, not the name (--first-line=name reads it as the name)\n"},
+        {{"--name=Animals", "-"},
+         "flashcards-export.tsv",
+         0,
+         "vyxconv: note: line 1 of \"(standard input)\" has text on both sides of a TAB and was "
+         "read as a "
+         "card, not the name (--first-line=name reads it as the name)\n"},
         {{"blank-lines.txt"}, "blank-lines.txt", 0, ""},
         {{"quote-inside.txt"}, "quote-inside.txt", 0, ""},
         // The plain format reads as it always has: windows-1251, the first line the name.
@@ -138,6 +157,8 @@ TEST_F(VyxconvTest, VerboseTellsWhereEachListWentAndHowItWasRead) {
               "vyxconv: \"koi8-r.txt\" -> \"koi8-r.vyx\": 8 cards, read as koi8-r, a plain list\n"
               "vyxconv: note: \"koi8-r.txt\" read as koi8-r\n"
               "vyxconv: \"export.TSV\" -> \"export.vyx\": 4 cards, read as utf-8, a plain list\n"
+              "vyxconv: note: line 1 of \"export.TSV\" has text on both sides of a TAB and was "
+              "read as a card, not the name (--first-line=name reads it as the name)\n"
               "vyxconv: note: \"export.TSV\" has no name line; its cards are named \"export\"\n"
               "vyxconv: \"semicolon.csv\" -> \"semicolon.vyx\": 3 cards, read as utf-8, a "
               "semicolon-separated list\n"
@@ -249,8 +270,17 @@ TEST_F(VyxconvTest, ThePlainFormatIsReadAsItAlwaysWas) {
     // lines kept UTF-8 beside one that is not (nomark-one-bad-byte-decides-all,
     // nomark-utf8-breaks-after-cards), UTF-32 read as UTF-32 (utf32le-mark-crlf,
     // utf32be-nomark-crlf), a picture refused (png-image), a spreadsheet's empty row passed
-    // over (further-tabs).
+    // over (further-tabs); lists that other programs wrote (csv-quoted-line-break,
+    // gnumeric-blank-quotes, anki-older-html-tags, quizlet-one-line, semicolon-empty-cells,
+    // anki-header-empty-back, stray-quote).
     const std::vector<std::string> readOtherwise = {"cr-cr-and-lf-cr.txt",
+                                                    "csv-quoted-line-break.txt",
+                                                    "gnumeric-blank-quotes.txt",
+                                                    "anki-older-html-tags.txt",
+                                                    "quizlet-one-line.txt",
+                                                    "semicolon-empty-cells.txt",
+                                                    "anki-header-empty-back.txt",
+                                                    "stray-quote.txt",
                                                     "mixed-line-ends.txt",
                                                     "nomark-one-bad-byte-decides-all.txt",
                                                     "nomark-utf8-breaks-after-cards.txt",

@@ -109,6 +109,10 @@ TEST(NoticeLine, SaysEachNoticeInItsWords) {
          "warning: \"l\\033.txt\" holds text but no card (line 3 is the first with text): no "
          "line was split into a word and a translation (--separator, --row-separator; --preview "
          "shows the reading)"},
+        {notice(Kind::QuoteReadAsText, true, 4, 0, automatic),
+         "warning: line 4 of \"l\\033.txt\": a quote opening a cell is not closed as a "
+         "spreadsheet closes one; such quotes were read as written, and no quoted cell runs "
+         "over lines"},
         {notice(Kind::HeaderSkipped, false, 2, 0, automatic, "Word | Translation"),
          "note: line 2 of \"l\\033.txt\" holds column titles (\"Word | Translation\") and is no "
          "card (--first-line=card reads it as one)"},

@@ -191,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ended", "warnings", "done"},
                 true,
                 "",
-                {"Не записано ни одной карточки: в списке нет строк «слово TAB перевод»."}},
+                {"Не записано ни одной карточки: в списке есть текст (первая строка с ним — 1), "
+                 "но ни одна строка не разделилась на слово и перевод («Разделитель», «Между "
+                 "карточками» в окне «Просмотр…»)"}},
         RunCase{"CodePageThroughout", {kCodePage}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralGood", {kGood, kCodePage, kGood}, {"ended", "done"}, true, "", {}},
         RunCase{"SeveralWithWarnings",

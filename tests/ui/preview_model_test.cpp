@@ -319,12 +319,12 @@ TEST(PreviewModel, AutomaticIsNamedThoughAChoiceIsMade) {
     options.choices.separator = ";";
     options.choices.firstLine = vyx::FirstLine::Name;
     vyxui::PreviewModel model;
-    model.load(corpus("comma-export.csv"), options);
+    model.load(corpus("semicolon-spaced.txt"), options);
     ASSERT_TRUE(model.ok()) << model.errorText();
     EXPECT_EQ(model.choiceEntries(vyxui::ReadingChoice::Separator).front(),
-              "авто (запятая, ячейки в кавычках)");
+              "авто (точка с запятой, ячейки в кавычках)");
     EXPECT_EQ(model.choiceIndex(vyxui::ReadingChoice::Separator), 3u);
-    EXPECT_EQ(model.choiceEntries(vyxui::ReadingChoice::FirstLine).front(), "авто (карточка)");
+    EXPECT_EQ(model.choiceEntries(vyxui::ReadingChoice::FirstLine).front(), "авто (имя картотеки)");
     EXPECT_EQ(model.choiceIndex(vyxui::ReadingChoice::FirstLine), 1u);
 }
 

@@ -413,11 +413,24 @@ void PreviewWindowTest::theReadingsChoicesAreMadeByKeyboard() {
     QCOMPARE(preview->options().choices.translationColumn, std::size_t(0));
     QCOMPARE(in<QComboBox>(dialog, "ComboBox6")->currentIndex(), 0);
 
+    // Separators back to the reading's, the first line the name: the conversion takes the
+    // words from the second column, as chosen.
+    QTest::keyClick(focusBy(u'Р'), Qt::Key_Home);
+    QTest::keyClick(focusBy(u'М'), Qt::Key_Home);
+    QWidget* firstLine = focusBy(u'П');
+    QTest::keyClick(firstLine, Qt::Key_Home);
+    QTest::keyClick(firstLine, Qt::Key_Down);
+    QVERIFY(preview->options().choices.firstLine == vyx::FirstLine::Name);
     BoxCloser box(QStringLiteral("OK"));
     QSignalSpy finished(form_.get(), &TForm1::runFinished);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(finished.count() == 1 || finished.wait(30000));
-    QVERIFY(QFile::exists(path("animals.vyx")));
+    QFile cardFile(path("animals.vyx"));
+    QVERIFY(cardFile.open(QIODevice::ReadOnly));
+    const QString document = QString::fromUtf8(cardFile.readAll());
+    QVERIFY2(document.contains(QStringLiteral("<side type=\"txt\">cat</side>")),
+             qPrintable(document));
+    QVERIFY(!document.contains(QStringLiteral("кошка")));
 }
 
 void PreviewWindowTest::thePlainFormatGreysTheReadingsChoices() {

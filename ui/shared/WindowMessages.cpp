@@ -195,6 +195,10 @@ std::string windowErrorText(const vyx::Status& status) {
             return "Файл " + path + " не в кодировке UTF-8 (строка " + line + ", байт " +
                    std::to_string(status.byte()) + ")";
         case vyx::ErrorKind::MissingTab:
+            if (status.detail().compare(0, 10, "separator=") == 0) {
+                return "В строке " + line + " файла " + path + " нет «" +
+                       visibleName(status.detail().substr(10)) + "» между словом и переводом";
+            }
             return "В строке " + line + " файла " + path + " нет TAB между словом и переводом" +
                    (status.detail().empty()
                         ? std::string()
@@ -257,6 +261,11 @@ std::string windowNoticeText(const vyx::Notice& notice) {
                    (notice.line == 0 ? std::string() : " (первая строка с ним — " + line + ")") +
                    ", но ни одна строка не разделилась на слово и перевод" +
                    changedIn("«Разделитель», «Между карточками»");
+        case vyx::Notice::Kind::QuoteReadAsText:
+            return "В строке " + line +
+                   " кавычка открывает ячейку, но не закрыта, как их закрывают таблицы: такие "
+                   "кавычки прочитаны как текст, и ни одна ячейка в кавычках не переходит на "
+                   "другую строку";
         case vyx::Notice::Kind::HeaderSkipped:
             return "Строка " + line + " — заголовки столбцов" +
                    (notice.text.empty() ? std::string() : " («" + visibleName(notice.text) + "»)") +
