@@ -390,6 +390,7 @@ Status TextDecoder::restartInCodePage() {
     lineStarted_ = false;
     lineHeldUtf8_ = false;
     lineInCodePage_ = false;
+    lineLate_ = false;
     nextCodePageLine_ = 0;
     pooled_.clear();
     lateLines_.clear();
@@ -826,13 +827,13 @@ std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
             end += (raw[end] == '\r' && end + 1 < whole && raw[end + 1] == '\n') ? 2 : 1;
         }
         const std::uint64_t line = lines_.line();
+        bool toCodePage = lineInCodePage_;
         if (!lineStarted_ && nextCodePageLine_ < fromStart.size() &&
             fromStart[nextCodePageLine_] == line) {
             ++nextCodePageLine_;
-            lineInCodePage_ = true;
+            toCodePage = true;
         }
-        bool toCodePage = lineInCodePage_;
-        if (!lineInCodePage_) {
+        if (!toCodePage) {
             bool invalid = false;
             std::uint64_t units = 0;
             const std::size_t valid = validUtf8Prefix(raw + start, end - start, invalid, units);
@@ -843,8 +844,11 @@ std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
             } else if (valid < end - start) {
                 toCodePage = true;
                 if (lineHeldUtf8_) {
-                    // Too late to read the line's start so: the next reading will.
+                    // Too late to read the line's start so: the next reading will. A line of
+                    // UTF-8 letters that breaks so far on is no old file's text, and its
+                    // letters read as a code page are no evidence of which.
                     lateLines_.push_back(line);
+                    lineLate_ = true;
                 }
             }
             lineHeldUtf8_ = lineHeldUtf8_ || units < valid;
@@ -859,7 +863,9 @@ std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
                 ++codePageLines_;
             }
             cursor = putSingleByte(cursor, raw + start, size);
-            pool(raw + start, size);
+            if (!lineLate_) {
+                pool(raw + start, size);
+            }
         } else {
             std::memcpy(cursor, raw + start, size);
             cursor += size;
@@ -869,6 +875,7 @@ std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
         if (lineEnds) {
             lineHeldUtf8_ = false;
             lineInCodePage_ = false;
+            lineLate_ = false;
         }
         start = end;
     }

@@ -180,10 +180,11 @@ private:
     std::uint64_t firstCodePageLine_ = 0;
     // Encoding::Mixed: the line being decoded, which may come in several pieces. Its bytes so
     // far: some (true) or none; whether they hold characters of more than one byte handed on
-    // as UTF-8; whether it is read in the code page.
+    // as UTF-8; whether it is read in the code page, and whether only after such characters.
     bool lineStarted_ = false;
     bool lineHeldUtf8_ = false;
     bool lineInCodePage_ = false;
+    bool lineLate_ = false;
     std::size_t nextCodePageLine_ = 0;  // in reading_.codePageLinesFromStart
     // The start of the lines read in the code page, all of them together (as much as a guess
     // weighs), the lines found too late to be read so from their start, and whether the code
