@@ -175,11 +175,12 @@ TEST_P(LongLine, IsReadWholeOneWay) {
               std::string("windows-1251 line ") + (c.inCodePage ? "3 count 2" : "4 count 1"));
 }
 
-// 200 KB of Cyrillic, more than twice what one piece of decoding holds.
+// 400 KB of Cyrillic, several times what one piece of decoding holds, in characters of two
+// and three bytes, so that the pieces' ends fall inside characters.
 const std::string kLongUtf8 = [] {
     std::string text;
-    for (int i = 0; i < 50000; ++i) {
-        text += "жук ";
+    for (int i = 0; i < 40000; ++i) {
+        text += "жук № ";
     }
     return text;
 }();
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongLineCase{"Utf8", kLongUtf8 + "\tbeetles", kLongUtf8, "beetles", false},
         LongLineCase{"Windows1251", kLongCyrillicInWindows1251 + "\tbeetles", kLongUtf8, "beetles",
                      true},
-        // UTF-8 for 200 KB, then a word in windows-1251: the line is not UTF-8, and all of it
+        // UTF-8 for 400 KB, then a word in windows-1251: the line is not UTF-8, and all of it
         // is read in the code page, its start too.
         LongLineCase{"Utf8ThenWindows1251", kLongUtf8 + "\t" + inCodePage("жуки", E::Windows1251),
                      fromWindows1251(kLongUtf8), "жуки", true},
