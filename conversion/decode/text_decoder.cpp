@@ -103,7 +103,7 @@ TextDecoder::TextDecoder(ByteSource& source, TextEncoding requested, bool guess)
     : source_(source), requested_(requested), guess_(guess), choose_(true) {}
 
 TextDecoder::TextDecoder(ByteSource& source, const Reading& reading)
-    : source_(source), reading_(reading) {}
+    : source_(source), reading_(reading), codePageFixed_(true) {}
 
 std::size_t TextDecoder::fail(Status status) {
     if (status_.ok()) {
@@ -345,14 +345,27 @@ std::size_t TextDecoder::invalidUtf8(std::uint64_t offset) {
 }
 
 Status TextDecoder::restartInCodePage() {
-    const Status located = locate(source_, reading_.markLength, invalidOffset_,
-                                  fallback_.invalidUtf8Line, fallback_.invalidUtf8Byte);
-    if (!located.ok()) {
-        return located;
-    }
-    const Status chosen = chooseCodePage();
-    if (!chosen.ok()) {
-        return chosen;
+    if (mixedRestart_) {
+        // The same lines again, those that are not UTF-8 in the code page all of them chose;
+        // the next reading gives the same choice, so it stays.
+        reading_.highHalf = chosen_.highHalf;
+        reading_.name = chosen_.name;
+        fallback_.ansiCodePageName = chosen_.codePageName;
+        guessed_ = chosen_.guessed;
+        std::vector<std::uint64_t>& fromStart = reading_.codePageLinesFromStart;
+        fromStart.insert(fromStart.end(), lateLines_.begin(), lateLines_.end());
+        std::sort(fromStart.begin(), fromStart.end());
+        codePageFixed_ = true;
+    } else {
+        const Status located = locate(source_, reading_.markLength, invalidOffset_,
+                                      fallback_.invalidUtf8Line, fallback_.invalidUtf8Byte);
+        if (!located.ok()) {
+            return located;
+        }
+        const Status chosen = chooseCodePage();
+        if (!chosen.ok()) {
+            return chosen;
+        }
     }
     reading_.strict = false;
     return startOver();
@@ -363,6 +376,7 @@ Status TextDecoder::startOver() {
         return readFailure(source_);
     }
     restartNeeded_ = false;
+    mixedRestart_ = false;
     atEnd_ = false;
     head_.clear();
     headOffset_ = 0;
@@ -377,6 +391,13 @@ Status TextDecoder::startOver() {
     lines_ = LineCounter();
     codePageLines_ = 0;
     firstCodePageLine_ = 0;
+    lineStarted_ = false;
+    lineHeldUtf8_ = false;
+    lineInCodePage_ = false;
+    lineLate_ = false;
+    nextCodePageLine_ = 0;
+    pooled_.clear();
+    lateLines_.clear();
     pieceCount_ = 0;
     decodedTotal_ = 0;
     // The mark is passed over, as the first reading did.
@@ -387,6 +408,30 @@ Status TextDecoder::startOver() {
     }
     position_ = reading_.markLength;
     return {};
+}
+
+TextDecoder::CodePageChoice TextDecoder::choiceOf(const EncodingGuess& guess,
+                                                  const AnsiCodePage& codePage) {
+    CodePageChoice choice;
+    // A guess of the code page itself is nothing to tell of: a list in windows-1251 converts as
+    // it always has, in the system's own table, and without a word.
+    TextEncoding ansi = TextEncoding::Automatic;
+    const bool guessedAnsi = encodingFromName(codePage.name, ansi) && ansi == guess.encoding;
+    const std::uint16_t* guessedHalf =
+        guess.confident && !guessedAnsi ? codePageHighHalf(guess.encoding) : nullptr;
+    if (guessedHalf != nullptr) {
+        choice.highHalf = guessedHalf;
+        choice.name = guess.encoding;
+        choice.codePageName = encodingName(guess.encoding);
+        choice.guessed = true;
+        return choice;
+    }
+    choice.highHalf = codePage.highHalf;
+    choice.codePageName = codePage.name;
+    if (!encodingFromName(codePage.name, choice.name)) {
+        choice.name = TextEncoding::Automatic;
+    }
+    return choice;
 }
 
 Status TextDecoder::chooseCodePage() {
@@ -438,27 +483,15 @@ Status TextDecoder::chooseCodePage() {
         start = end;
     }
     const bool mixed = fallback_.validUtf8BeforeInvalid || utf8Lines > otherLines;
-    const EncodingGuess guess = guessEncoding(mixed ? others : window);
-    // A guess of the code page itself is nothing to tell of: a list in windows-1251 converts as
-    // it always has, in the system's own table, and without a word.
-    TextEncoding ansi = TextEncoding::Automatic;
-    const bool guessedAnsi = encodingFromName(codePage.name, ansi) && ansi == guess.encoding;
-    const std::uint16_t* guessedHalf =
-        guess.confident && !guessedAnsi ? codePageHighHalf(guess.encoding) : nullptr;
-    const std::uint16_t* highHalf = guessedHalf != nullptr ? guessedHalf : codePage.highHalf;
-    if (guessedHalf != nullptr) {
-        guessed_ = true;
-        reading_.name = guess.encoding;
-        fallback_.ansiCodePageName = encodingName(guess.encoding);
-    } else {
-        fallback_.ansiCodePageName = codePage.name;
-        if (!encodingFromName(codePage.name, reading_.name)) {
-            reading_.name = TextEncoding::Automatic;
-        }
-    }
-    reading_.highHalf = highHalf;
+    // The mixed reading starts with the lines in the window; at the end all of them decide
+    // (see settleMixedCodePage()).
+    const CodePageChoice choice = choiceOf(guessEncoding(mixed ? others : window), codePage);
+    guessed_ = choice.guessed;
+    reading_.name = choice.name;
+    fallback_.ansiCodePageName = choice.codePageName;
+    reading_.highHalf = choice.highHalf;
     reading_.decodeMultiByte = codePage.decodeMultiByte;
-    if (highHalf == nullptr) {
+    if (choice.highHalf == nullptr) {
         reading_.encoding = Encoding::MultiByte;  // the system's own, a whole list at a time
     } else {
         reading_.encoding = mixed ? Encoding::Mixed : Encoding::SingleByte;
@@ -733,15 +766,40 @@ std::size_t TextDecoder::decodeSingleByte(char* out, std::size_t capacity) {
         putSingleByte(out, raw_.data(), static_cast<std::size_t>(count)) - out);
 }
 
+void TextDecoder::pool(const unsigned char* bytes, std::size_t size) {
+    const std::size_t room = kEncodingGuessWindow - std::min(pooled_.size(), kEncodingGuessWindow);
+    pooled_.append(reinterpret_cast<const char*>(bytes), std::min(size, room));
+}
+
+void TextDecoder::settleMixedCodePage() {
+    if (codePageFixed_ || codePageLines_ == 0) {
+        return;
+    }
+    // Each line alone may be too short to tell its code page (a word or two): all of them
+    // together are one old file's text, in one code page.
+    const CodePageChoice choice = choiceOf(guessEncoding(pooled_), systemAnsiCodePage());
+    const bool otherCodePage = choice.highHalf != nullptr && choice.highHalf != reading_.highHalf;
+    if (!otherCodePage && lateLines_.empty()) {
+        return;
+    }
+    chosen_ = otherCodePage ? choice
+                            : CodePageChoice{reading_.highHalf, reading_.name,
+                                             fallback_.ansiCodePageName, guessed_};
+    restartNeeded_ = true;
+    mixedRestart_ = true;
+}
+
 std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
     // Whole lines: the bytes after the last line end wait for the next call, unless a line
-    // fills all the room, when it is taken as it stands.
+    // fills all the room, when it is taken in pieces, cut between characters. Each line is read
+    // whole one way, whatever its length: as UTF-8 when all of it is, otherwise in the code page.
     const std::size_t room = (capacity - 1) / 3;
     raw_.resize(kRawChunk);
     const std::size_t limit = std::min(kRawChunk, room);
     std::size_t filled = carryLength_;
     bool final = false;
-    if (filled < limit) {
+    // The room filled, so that only a line longer than it is ever cut.
+    while (filled < limit && !final) {
         const std::int64_t count = readRaw(raw_.data() + filled, limit - filled);
         if (count < 0) {
             return 0;
@@ -751,6 +809,7 @@ std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
     }
     if (filled == 0) {
         atEnd_ = true;
+        settleMixedCodePage();
         return 0;
     }
     const unsigned char* raw = raw_.data();
@@ -767,36 +826,75 @@ std::size_t TextDecoder::decodeMixed(char* out, std::size_t capacity) {
             whole = filled;  // a line longer than the room
         }
     }
+    const std::vector<std::uint64_t>& fromStart = reading_.codePageLinesFromStart;
     char* cursor = out;
     for (std::size_t start = 0; start < whole;) {
         std::size_t end = start;
         while (end < whole && raw[end] != '\n' && raw[end] != '\r') {
             ++end;
         }
-        if (end < whole) {
+        const bool lineEnds = end < whole;
+        if (lineEnds) {
             end += (raw[end] == '\r' && end + 1 < whole && raw[end + 1] == '\n') ? 2 : 1;
         }
-        const std::size_t size = end - start;
-        bool invalid = false;
-        std::uint64_t units = 0;
         const std::uint64_t line = lines_.line();
-        if (validUtf8Prefix(raw + start, size, invalid, units) == size) {
+        bool toCodePage = lineInCodePage_;
+        if (!lineStarted_ && nextCodePageLine_ < fromStart.size() &&
+            fromStart[nextCodePageLine_] == line) {
+            ++nextCodePageLine_;
+            toCodePage = true;
+        }
+        if (!toCodePage) {
+            bool invalid = false;
+            std::uint64_t units = 0;
+            const std::size_t valid = validUtf8Prefix(raw + start, end - start, invalid, units);
+            if (valid < end - start && !invalid && !lineEnds && !final) {
+                // The room ends inside a character: its bytes wait with the rest of the line.
+                end = start + valid;
+                whole = end;
+            } else if (valid < end - start) {
+                toCodePage = true;
+                if (lineHeldUtf8_) {
+                    // Too late to read the line's start so: the next reading will. A line of
+                    // UTF-8 letters that breaks so far on is no old file's text, and its
+                    // letters read as a code page are no evidence of which.
+                    lateLines_.push_back(line);
+                    lineLate_ = true;
+                }
+            }
+            lineHeldUtf8_ = lineHeldUtf8_ || units < valid;
+        }
+        const std::size_t size = end - start;
+        if (toCodePage) {
+            if (!lineInCodePage_) {
+                lineInCodePage_ = true;
+                if (codePageLines_ == 0) {
+                    firstCodePageLine_ = line;
+                }
+                ++codePageLines_;
+            }
+            cursor = putSingleByte(cursor, raw + start, size);
+            if (!lineLate_) {
+                pool(raw + start, size);
+            }
+        } else {
             std::memcpy(cursor, raw + start, size);
             cursor += size;
-        } else {
-            if (codePageLines_ == 0) {
-                firstCodePageLine_ = line;
-            }
-            ++codePageLines_;
-            cursor = putSingleByte(cursor, raw + start, size);
         }
         lines_.add(reinterpret_cast<const char*>(raw + start), size);
+        lineStarted_ = !lineEnds;
+        if (lineEnds) {
+            lineHeldUtf8_ = false;
+            lineInCodePage_ = false;
+            lineLate_ = false;
+        }
         start = end;
     }
     carryLength_ = filled - whole;
     std::memmove(raw_.data(), raw_.data() + whole, carryLength_);
     if (cursor == out && final) {
         atEnd_ = true;
+        settleMixedCodePage();
     }
     return static_cast<std::size_t>(cursor - out);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decode/ansi_code_page.h"
+#include "decode/encoding_guess.h"
 #include "decode/line_count.h"
 #include "interfaces/byte_source.h"
 #include "vyx/options.h"
@@ -45,6 +46,10 @@ struct Reading {
     std::size_t markLength = 0;                  // bytes of the byte-order mark, 0 without one
     // The encoding as users name it; Automatic for a multi-byte ANSI code page.
     TextEncoding name = TextEncoding::Utf8;
+    // Encoding::Mixed: lines (from 1, in order) that turned out not to be UTF-8 only after
+    // characters of more than one byte had been handed on from them (a line longer than a
+    // piece): read in the code page from their first byte.
+    std::vector<std::uint64_t> codePageLinesFromStart;
 };
 
 class TextDecoder {
@@ -74,10 +79,13 @@ public:
     std::size_t decode(char* out, std::size_t capacity);
     const Status& status() const { return status_; }
 
-    // Automatic text that is not valid UTF-8 after all: what was decoded is void.
+    // Automatic text that is not valid UTF-8 after all, or (Encoding::Mixed) whose lines that
+    // are not UTF-8 turned out, all of them weighed together, to be in another code page than
+    // the one they were read in: what was decoded is void.
     bool restartNeeded() const { return restartNeeded_; }
-    // Reads the text again from its first byte in the ANSI code page, having found the line
-    // and byte of its first invalid sequence for the report. Fails on read errors.
+    // Reads the text again from its first byte: in the ANSI code page, having found the line
+    // and byte of its first invalid sequence for the report; or, for Encoding::Mixed, with the
+    // code page its other lines' letters chose, which is then kept. Fails on read errors.
     Status restartInCodePage();
     // Reads the text again from its first byte as it was read (the walk found that the list
     // must be read otherwise), keeping what was found of its encoding. Fails on read errors.
@@ -122,6 +130,22 @@ private:
     char* putSingleByte(char* out, const unsigned char* bytes, std::size_t size);
     // Chooses what reads text that turned out not to be UTF-8; see restartInCodePage().
     Status chooseCodePage();
+    // The code page a guess chooses: its own where it is confident and not the ANSI code page,
+    // otherwise the ANSI code page.
+    struct CodePageChoice {
+        const std::uint16_t* highHalf = nullptr;  // null for a multi-byte ANSI code page
+        TextEncoding name = TextEncoding::Automatic;
+        std::string codePageName;
+        bool guessed = false;
+    };
+    static CodePageChoice choiceOf(const EncodingGuess& guess, const AnsiCodePage& codePage);
+    // Encoding::Mixed at the end of the text: asks for a restart where the lines read in the
+    // code page, weighed together, choose another one, or where a line turned out not to be
+    // UTF-8 too late; see restartInCodePage().
+    void settleMixedCodePage();
+    // Takes up to `size` bytes of a line read in the code page into the letters that choose
+    // it at the end.
+    void pool(const unsigned char* bytes, std::size_t size);
     // Left automatic, fails on a head read in 8 bits that holds binary data; true otherwise.
     bool refuseNonText();
 
@@ -157,6 +181,22 @@ private:
     LineCounter lines_;  // Encoding::Mixed: the raw lines decoded
     std::uint64_t codePageLines_ = 0;
     std::uint64_t firstCodePageLine_ = 0;
+    // Encoding::Mixed: the line being decoded, which may come in several pieces. Its bytes so
+    // far: some (true) or none; whether they hold characters of more than one byte handed on
+    // as UTF-8; whether it is read in the code page, and whether only after such characters.
+    bool lineStarted_ = false;
+    bool lineHeldUtf8_ = false;
+    bool lineInCodePage_ = false;
+    bool lineLate_ = false;
+    std::size_t nextCodePageLine_ = 0;  // in reading_.codePageLinesFromStart
+    // The start of the lines read in the code page, all of them together (as much as a guess
+    // weighs), the lines found too late to be read so from their start, and whether the code
+    // page stays as it is (it was chosen from all of them, or given with the reading).
+    std::string pooled_;
+    std::vector<std::uint64_t> lateLines_;
+    bool codePageFixed_ = false;
+    bool mixedRestart_ = false;  // restartNeeded_ for the reason above, with `chosen_`
+    CodePageChoice chosen_;
 
     // The last pieces handed out: where each began and ended, decoded and raw.
     struct Piece {

@@ -159,6 +159,7 @@ void WordListWalker::consumeLineEnd() {
     // CR LF, a lone CR and a lone LF each end a line; after a CR only an LF is passed over.
     const bool carriageReturn = buffer_[begin_] == '\r';
     consume(1);
+    ++line_;
     if (carriageReturn) {
         ensure(1);
         if (begin_ != end_ && buffer_[begin_] == '\n') {
@@ -289,6 +290,7 @@ bool WordListWalker::streamField(void (FieldStream::*piece)(std::string_view)) {
 WordListWalker::WordEnd WordListWalker::takeWord(std::uint64_t start) {
     word_.clear();
     visible_ = kNowhere;
+    visibleLine_ = 0;
     char runByte = 0;
     std::uint64_t run = 0;  // leading bytes equal to runByte: counted, not held
     bool held = true;       // false past kMaxFieldBytes
@@ -297,6 +299,7 @@ WordListWalker::WordEnd WordListWalker::takeWord(std::uint64_t start) {
             if (held) {
                 const std::size_t visible = firstVisible(word_);
                 visible_ = visible < word_.size() ? start + visible : kNowhere;
+                visibleLine_ = line_ + countLineEnds(std::string_view(word_).substr(0, visible));
             }
             return WordEnd::TextEnd;
         }
@@ -352,9 +355,10 @@ WordListWalker::WordEnd WordListWalker::takeWord(std::uint64_t start) {
 
 WalkResult WordListWalker::walk() {
     WalkResult result;
-    auto stopped = [&](WalkResult::Kind kind, std::uint64_t offset) {
+    auto stopped = [&](WalkResult::Kind kind, std::uint64_t offset, std::uint64_t line = 0) {
         result.kind = decoder_.status().ok() ? kind : WalkResult::Kind::Failed;
         result.offset = offset;
+        result.line = line;
         return result;
     };
 
@@ -381,7 +385,7 @@ WalkResult WordListWalker::walk() {
             if (takeField(name_, Delimiter::LineEnd)) {
                 consumeLineEnd();
             } else if (tooLong_) {
-                return stopped(WalkResult::Kind::LineTooLong, 0);
+                return stopped(WalkResult::Kind::LineTooLong, 0, 1);
             }
             if (!decoder_.status().ok()) {
                 return stopped(WalkResult::Kind::Failed, 0);
@@ -405,15 +409,18 @@ WalkResult WordListWalker::walk() {
     while (moreThanOneUnitRemains()) {
         if (options_.tidy) {
             const std::uint64_t blankStart = offset_;
+            const std::uint64_t blankLine = line_;
             if (skipBlankLine()) {
                 if (result.blankLines == 0) {
                     result.firstBlankLine = blankStart;
+                    result.firstBlankLineLine = blankLine;
                 }
                 ++result.blankLines;
                 continue;
             }
         }
         const std::uint64_t lineStart = offset_;
+        const std::uint64_t startLine = line_;
         std::string_view word;
         std::string_view translation;
         bool lineEndFollows = false;
@@ -446,7 +453,7 @@ WalkResult WordListWalker::walk() {
         } else {
             const WordEnd wordEnd = takeWord(lineStart);
             if (wordEnd == WordEnd::TooLong) {
-                return stopped(WalkResult::Kind::LineTooLong, lineStart);
+                return stopped(WalkResult::Kind::LineTooLong, lineStart, startLine);
             }
             if (wordEnd == WordEnd::TextEnd) {
                 // The rest of the text holds no TAB: blank lines, a final Ctrl-Z or padding
@@ -454,15 +461,17 @@ WalkResult WordListWalker::walk() {
                 if (visible_ == kNowhere) {
                     break;
                 }
-                return stopped(WalkResult::Kind::MissingTab, visible_);
+                return stopped(WalkResult::Kind::MissingTab, visible_, visibleLine_);
             }
             consume(1);  // the TAB
             // Lines without a TAB ran on into this word.
             if (const std::uint64_t lines = countLineEnds(word_); lines != 0) {
                 if (result.linesWithoutTab == 0) {
                     result.firstLineWithoutTab = lineStart;
+                    result.firstLineWithoutTabLine = startLine;
                 }
                 result.linesWithoutTab += lines;
+                line_ += lines;
             }
             if (stream_ != nullptr) {
                 stream_->cardStart(padded(word_));
@@ -475,7 +484,7 @@ WalkResult WordListWalker::walk() {
                 translation_.clear();
                 lineEndFollows = takeField(translation_, Delimiter::LineEnd);
                 if (tooLong_) {
-                    return stopped(WalkResult::Kind::LineTooLong, lineStart);
+                    return stopped(WalkResult::Kind::LineTooLong, lineStart, startLine);
                 }
                 word = padded(word_);
                 translation = padded(translation_);
@@ -554,12 +563,14 @@ Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handl
         case WalkResult::Kind::Finished: {
             report.linesWithoutTab = result.linesWithoutTab;
             report.blankLinesSkipped = result.blankLines;
+            report.firstLineWithoutTab = result.firstLineWithoutTabLine;
+            report.firstBlankLineSkipped = result.firstBlankLineLine;
             Status located;
-            if (result.linesWithoutTab != 0) {
+            if (result.linesWithoutTab != 0 && report.firstLineWithoutTab == 0) {
                 located = lineOfOffset(source, decoder.reading(), result.firstLineWithoutTab,
                                        report.firstLineWithoutTab);
             }
-            if (located.ok() && result.blankLines != 0) {
+            if (located.ok() && result.blankLines != 0 && report.firstBlankLineSkipped == 0) {
                 located = lineOfOffset(source, decoder.reading(), result.firstBlankLine,
                                        report.firstBlankLineSkipped);
             }
@@ -575,10 +586,12 @@ Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handl
         case WalkResult::Kind::LineTooLong:
             break;
     }
-    std::uint64_t line = 0;
-    const Status located = lineOfOffset(source, decoder.reading(), result.offset, line);
-    if (!located.ok()) {
-        return located;
+    std::uint64_t line = result.line;
+    if (line == 0) {
+        const Status located = lineOfOffset(source, decoder.reading(), result.offset, line);
+        if (!located.ok()) {
+            return located;
+        }
     }
     if (result.kind == WalkResult::Kind::MissingTab) {
         return Status::atLine(ErrorKind::MissingTab, line);

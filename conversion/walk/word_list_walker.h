@@ -40,6 +40,12 @@ struct WalkResult {
     // first one starts.
     std::uint64_t blankLines = 0;
     std::uint64_t firstBlankLine = 0;
+    // The lines (from 1, the name line being line 1) on which `offset`, `firstLineWithoutTab`
+    // and `firstBlankLine` stand, where the walk counted them as it went; 0 where it did not,
+    // and the text is decoded again to find them.
+    std::uint64_t line = 0;
+    std::uint64_t firstLineWithoutTabLine = 0;
+    std::uint64_t firstBlankLineLine = 0;
 };
 
 // How the walk reads a plain list besides the design's rules.
@@ -104,7 +110,7 @@ private:
     enum class WordEnd { Tab, TextEnd, TooLong };
     // Takes the word up to its TAB into word_ (the TAB left unread), held as the class comment
     // says. At TextEnd, visible_ is where the first visible character of the text taken
-    // stands, or kNowhere.
+    // stands, or kNowhere, and visibleLine_ its line (0 where the text was too long to hold).
     WordEnd takeWord(std::uint64_t start);
 
     TextDecoder& decoder_;
@@ -120,7 +126,11 @@ private:
     bool tooLong_ = false;
     bool cancelled_ = false;
     std::uint64_t offset_ = 0;  // decoded bytes consumed
+    // The line the next byte stands on: the line ends consumed, those within words included,
+    // counted as the walk goes, so that a message naming a line needs no second reading.
+    std::uint64_t line_ = 1;
     std::uint64_t visible_ = kNowhere;
+    std::uint64_t visibleLine_ = 0;
     std::string name_;
     std::string word_;
     std::string translation_;
@@ -128,10 +138,10 @@ private:
 
 // Walks the text `decoder` decodes from `source` into `handler`, and turns what the walk stopped
 // on into the status: the line of a line without a TAB at the end, or of a field too long, is
-// found by decoding the text again from its start (only errors and warnings name a line, so
-// the walk itself does not count them). Tells `progress` the position after each card (see
-// WordListWalker) and asks it whether to stop. Fills the report's card count and its lines
-// without a TAB. A handler that failed stops the walk with success: its own status says why;
+// the one the walk counted, or where it has none (a walk of records; trailing text too long to
+// hold), found by decoding the text again from its start. Tells `progress` the position after each
+// card (see WordListWalker) and asks it whether to stop. Fills the report's card count and its
+// lines without a TAB. A handler that failed stops the walk with success: its own status says why;
 // so does a decoder that must start over (TextDecoder::restartNeeded()).
 // Lists of another shape than the plain one (see ListShape) are walked as records.
 Status walkText(TextDecoder& decoder, ByteSource& source, WordListHandler& handler,

@@ -50,18 +50,27 @@ const std::string& brokenLateList() {
     return list;
 }
 
-// A line without a TAB at the end, whose line the run finds by reading the list again.
+// A line without a TAB at the end, whose line the walk counts as it reads.
 const std::string kMissingTab = kMark8 + "N\r\nслово\tперевод\r\nno TAB here\r\n";
 // Invalid UTF-8 under the mark, whose line and byte the run finds by reading the list again.
 const std::string kInvalidUnderMark = kMark8 + "N\r\nслово\tперевод\r\n\xFF\tword\r\n";
 // A good list whose first card line ran on from a line without a TAB: the warning names that
-// line, which the run finds by reading the list again.
+// line, which the walk counts as it reads.
 const std::string kRanOn = kMark8 + "N\r\nran on\r\nслово\tперевод\r\n";
+// Lists read as records (automatic format), whose lines the run finds by reading the list
+// again: a spreadsheet's text whose last line has no TAB, and a comma-separated list with a
+// blank line passed over, which the report names. The automatic reading looks at the list's
+// start first (a pass, a rewind and two states of its own, and one more state before it), so
+// the re-read is pass 2, after the second rewind, from the sixth state on.
+const std::string kRecordsMissingTab =
+    kMark8 + "N\r\n\"a \"\"x\"\"\"\t\"b\"\r\n\"c\"\t\"d\"\r\n\"e\"\r\n";
+const std::string kRecordsBlankLine = kMark8 + "N\r\nслово,перевод\r\n\r\nword,translation\r\n";
 
 struct SourceCase {
     const char* label;
     const std::string& (*list)();
     std::function<void(FailingSource&)> arm;
+    bool automatic = false;  // read as the default reading does, not the plain one
 };
 
 void PrintTo(const SourceCase& c, std::ostream* out) {
@@ -81,7 +90,9 @@ TEST_P(SourceFault, FailsWithTheDevicesErrorAndNotAsSuccess) {
     FailingSink sink;
     ProgressLog progress;
 
-    const vyx::ConversionResult result = vyx::convert(source, vyx::plainReading(), &progress, sink);
+    const vyx::ConversionResult result =
+        vyx::convert(source, GetParam().automatic ? vyx::ConversionOptions() : vyx::plainReading(),
+                     &progress, sink);
 
     EXPECT_EQ(source.error(), kSystemText) << "the fault was never reached";
     EXPECT_FALSE(result.status.ok());
@@ -116,25 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FailingSource& s) { s.failReadAfter(0, 2); }},
         SourceCase{"ReadFailsLateInTheCodePageAfterTheRestart", brokenLateList,
                    [](FailingSource& s) { s.failReadAfter(brokenLateList().size() - 3, 2); }},
-        SourceCase{"ReadFailsLocatingALineWithoutTab", fixed<kMissingTab>,
-                   [](FailingSource& s) { s.failReadAfter(0, 1); }},
+        SourceCase{"ReadFailsLocatingALineWithoutTab", fixed<kRecordsMissingTab>,
+                   [](FailingSource& s) { s.failReadAfter(0, 2); }, true},
         SourceCase{"ReadFailsLocatingInvalidUtf8UnderTheMark", fixed<kInvalidUnderMark>,
                    [](FailingSource& s) { s.failReadAfter(0, 1); }},
-        SourceCase{"ReadFailsLocatingTheLineThatRanOn", fixed<kRanOn>,
-                   [](FailingSource& s) { s.failReadAfter(4, 1); }}));
+        SourceCase{"ReadFailsLocatingABlankLine", fixed<kRecordsBlankLine>,
+                   [](FailingSource& s) { s.failReadAfter(4, 2); }, true}));
 
-INSTANTIATE_TEST_SUITE_P(Rewinds, SourceFault,
-                         ::testing::Values(SourceCase{"AtTheRestart", brokenLateList,
-                                                      [](FailingSource& s) { s.failRewind(1); }},
-                                           SourceCase{"IntoTheCodePageAtTheRestart", brokenLateList,
-                                                      [](FailingSource& s) { s.failRewind(2); }},
-                                           SourceCase{"LocatingALineWithoutTab", fixed<kMissingTab>,
-                                                      [](FailingSource& s) { s.failRewind(1); }},
-                                           SourceCase{"LocatingInvalidUtf8UnderTheMark",
-                                                      fixed<kInvalidUnderMark>,
-                                                      [](FailingSource& s) { s.failRewind(1); }},
-                                           SourceCase{"LocatingTheLineThatRanOn", fixed<kRanOn>,
-                                                      [](FailingSource& s) { s.failRewind(1); }}));
+INSTANTIATE_TEST_SUITE_P(
+    Rewinds, SourceFault,
+    ::testing::Values(SourceCase{"AtTheRestart", brokenLateList,
+                                 [](FailingSource& s) { s.failRewind(1); }},
+                      SourceCase{"IntoTheCodePageAtTheRestart", brokenLateList,
+                                 [](FailingSource& s) { s.failRewind(2); }},
+                      SourceCase{"LocatingALineWithoutTab", fixed<kRecordsMissingTab>,
+                                 [](FailingSource& s) { s.failRewind(2); }, true},
+                      SourceCase{"LocatingInvalidUtf8UnderTheMark", fixed<kInvalidUnderMark>,
+                                 [](FailingSource& s) { s.failRewind(1); }},
+                      SourceCase{"LocatingABlankLine", fixed<kRecordsBlankLine>,
+                                 [](FailingSource& s) { s.failRewind(2); }, true}));
 
 // The state is asked at the start, at the end (has the list changed?), where UTF-8 breaks
 // (was it cut short while read?) and when a re-read starts.
@@ -147,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"WhereUtf8Breaks", brokenLateList, [](FailingSource& s) { s.failState(2); }},
         SourceCase{"AtTheEndOfTheCodePageReading", brokenLateList,
                    [](FailingSource& s) { s.failState(3); }},
-        SourceCase{"LocatingTheLineThatRanOn", fixed<kRanOn>,
-                   [](FailingSource& s) { s.failState(3); }}));
+        SourceCase{"LocatingABlankLine", fixed<kRecordsBlankLine>,
+                   [](FailingSource& s) { s.failState(6); }, true}));
 
 // Whether the system's code page, in which the plain reading reads a list that is not UTF-8,
 // takes one byte a character (not 932 and the like on Windows).
@@ -168,28 +179,34 @@ TEST(SourceFault, TheListsConvertWithoutTheFault) {
         const std::string& list;
         ErrorKind kind;
         int rewinds;
+        bool automatic;
     };
+    // The plain walk counts the lines it names: a list with a line without a TAB is read once.
     const Clean cases[] = {
-        {kShort, ErrorKind::None, 0},
-        {longList(), ErrorKind::None, 0},
-        {brokenLateList(), ErrorKind::None, 2},
-        {kMissingTab, ErrorKind::MissingTab, 1},
-        {kInvalidUnderMark, ErrorKind::InvalidUtf8, 1},
-        {kRanOn, ErrorKind::None, 1},
+        {kShort, ErrorKind::None, 0, false},
+        {longList(), ErrorKind::None, 0, false},
+        {brokenLateList(), ErrorKind::None, 2, false},
+        {kMissingTab, ErrorKind::MissingTab, 0, false},
+        {kInvalidUnderMark, ErrorKind::InvalidUtf8, 1, false},
+        {kRanOn, ErrorKind::None, 0, false},
+        {kRecordsMissingTab, ErrorKind::MissingTab, 2, true},
+        {kRecordsBlankLine, ErrorKind::None, 2, true},
     };
     for (const Clean& c : cases) {
         if (&c.list == &brokenLateList() && !ansiCodePageIsSingleByte()) {
             continue;  // its UTF-8 part read in the code page runs its lines together
         }
+        SCOPED_TRACE(c.list.substr(0, 40));
+        const vyx::ConversionOptions options =
+            c.automatic ? vyx::ConversionOptions() : vyx::plainReading();
         FailingSource source(c.list);
         FailingSink sink;
-        const vyx::ConversionResult result =
-            vyx::convert(source, vyx::plainReading(), nullptr, sink);
+        const vyx::ConversionResult result = vyx::convert(source, options, nullptr, sink);
         EXPECT_EQ(result.status.kind(), c.kind) << result.status.message();
         EXPECT_EQ(source.rewinds(), c.rewinds);
         if (result.status.ok()) {
             std::string expected;
-            vyx::convertBytes(c.list, vyx::plainReading(), expected);
+            vyx::convertBytes(c.list, options, expected);
             // Not EXPECT_EQ: its diff of two documents of megabytes takes gigabytes.
             EXPECT_TRUE(sink.written() == expected) << "the card file differs";
         }

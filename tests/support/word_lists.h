@@ -82,6 +82,28 @@ inline std::string fromWindows1251(std::string_view bytes) {
     return out;
 }
 
+// `utf8` written in the single-byte code page `encoding` with the library's own tables; a
+// character the code page lacks becomes '?', which no expectation holds.
+inline std::string inCodePage(std::string_view utf8, vyx::TextEncoding encoding) {
+    const std::uint16_t* high = vyx::codePageHighHalf(encoding);
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += static_cast<std::size_t>(length);
+        int byte = c < 0x80 ? static_cast<int>(c) : 0x80;
+        while (c >= 0x80 && byte <= 0xFF && high[byte - 0x80] != c) {
+            ++byte;
+        }
+        out += byte <= 0xFF ? static_cast<char>(byte) : '?';
+    }
+    return out;
+}
+
 // UTF-16 code units as bytes, with the byte-order mark first. Any unit value is allowed,
 // so unpaired surrogates can be written.
 inline std::string utf16(const std::u16string& units, bool bigEndian) {
