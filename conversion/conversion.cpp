@@ -79,7 +79,8 @@ void addNotices(ConversionReport& report, const std::string& name) {
         notices.push_back(notice);
     }
     for (const Notice& note : report.rowNotices) {
-        if (note.kind == Notice::Kind::FirstLineIsCard || note.kind == Notice::Kind::HeaderSkipped) {
+        if (note.kind == Notice::Kind::FirstLineIsCard ||
+            note.kind == Notice::Kind::HeaderSkipped) {
             notices.push_back(note);
         }
     }
@@ -90,7 +91,8 @@ void addNotices(ConversionReport& report, const std::string& name) {
         notices.push_back(notice);
     }
     for (const Notice& note : report.rowNotices) {
-        if (note.kind != Notice::Kind::FirstLineIsCard && note.kind != Notice::Kind::HeaderSkipped) {
+        if (note.kind != Notice::Kind::FirstLineIsCard &&
+            note.kind != Notice::Kind::HeaderSkipped) {
             notices.push_back(note);
         }
     }
@@ -210,6 +212,10 @@ ConversionResult convert(ByteSource& source, const ConversionOptions& options,
     FileState looked;
     const bool lookedKnown = options.format == ListFormat::Automatic && source.state(looked);
     ReadingPlan plan = planReading(source, options, listName);
+    if (!plan.status.ok()) {
+        result.status = plan.status;
+        return result;
+    }
     ListShape& shape = plan.shape;
     const WalkOptions& walkOptions = plan.walk;
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);

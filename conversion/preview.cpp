@@ -90,7 +90,7 @@ ListPreview preview(ByteSource& file, const ConversionOptions& options, std::siz
     MemorySource source(start);
     ReadingPlan plan = planReading(source, options, listName);
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
-    result.status = decoder.open();
+    result.status = plan.status.ok() ? decoder.open() : plan.status;
     if (!result.status.ok()) {
         return result;
     }

@@ -11,10 +11,11 @@
 
 namespace vyx {
 
-// Where the word list's bytes come from. A conversion reads them once, but starts over where
-// text taken for UTF-8 turns out not to be, and reads again from the start to find the line of
-// an error; and it asks the state (size, and for a file its times and identity) at the start
-// and at the end, to tell whether the bytes changed while it read them.
+// Where the word list's bytes come from. A conversion reads them once, after a look at their
+// start, but starts over where text taken for UTF-8 turns out not to be, or where a quote no
+// program wrote shows that the list must be read otherwise; and it asks the state (size, and for a
+// file its times and identity) at the start and at the end, to tell whether the bytes changed while
+// it read them.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;

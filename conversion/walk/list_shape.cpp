@@ -640,7 +640,7 @@ ListShape listShape(std::string_view head, bool whole, const ReadingChoices& cho
 }
 
 ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& head,
-                      const ReadingChoices& choices) {
+                      const ReadingChoices& choices, bool& rewound) {
     TextDecoder decoder(source, encoding, true);
     head.assign(kShapeLook + TextDecoder::kMinimumCapacity, '\0');
     std::size_t filled = 0;
@@ -662,7 +662,7 @@ ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& he
         break;
     }
     head.resize(filled);
-    source.rewind();
+    rewound = source.rewind();
     return listShape(head, whole, choices);
 }
 

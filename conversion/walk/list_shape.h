@@ -66,10 +66,11 @@ ListShape listShape(std::string_view head, bool whole,
                     const ReadingChoices& choices = ReadingChoices());
 
 // The shape of the list `source` holds, from its first lines (kShapeLook bytes at most, kept
-// in `head`) decoded as a run decodes them automatically; `source` is rewound. A list that
-// cannot be decoded is left to the run to report, as a plain one.
+// in `head`) decoded as a run decodes them automatically; `source` is rewound, and `rewound`
+// says whether that worked. A list that cannot be decoded is left to the run to report, as a
+// plain one.
 ListShape lookAtShape(ByteSource& source, TextEncoding encoding, std::string& head,
-                      const ReadingChoices& choices = ReadingChoices());
+                      const ReadingChoices& choices, bool& rewound);
 
 // Whether a list without a TAB in `head` looks comma-separated (most of its lines past the
 // first hold a comma), for the message that stops it.

@@ -20,7 +20,11 @@ ReadingPlan planReading(ByteSource& source, const ConversionOptions& options,
                         const std::string& listName) {
     ReadingPlan plan;
     if (options.format == ListFormat::Automatic) {
-        plan.shape = lookAtShape(source, options.encoding, plan.head, options.choices);
+        bool rewound = true;
+        plan.shape = lookAtShape(source, options.encoding, plan.head, options.choices, rewound);
+        if (!rewound) {
+            plan.status = Status::withSystem(ErrorKind::CannotRead, source.error());
+        }
         plan.walk.tidy = true;
         plan.walk.firstLineIsCard = !plan.shape.nameLine;
     }
@@ -67,6 +71,9 @@ Status readWordList(std::string_view bytes, WordListHandler& handler,
                     const ConversionOptions& options) {
     MemorySource source(bytes);
     ReadingPlan plan = planReading(source, options, options.name);
+    if (!plan.status.ok()) {
+        return plan.status;
+    }
     TextDecoder decoder(source, options.encoding, options.format == ListFormat::Automatic);
     ConversionReport report;
     WordListRecorder recorder;

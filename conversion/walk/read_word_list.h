@@ -33,6 +33,8 @@ struct ReadingPlan {
     ListShape shape;
     WalkOptions walk;
     std::string head;  // the decoded start the look took (automatic reading only)
+    // Fails where the list could not be read from its start again after the look.
+    Status status;
 };
 ReadingPlan planReading(ByteSource& source, const ConversionOptions& options,
                         const std::string& listName);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "decode/line_count.h"
-#include "simd/byte_scan.h"
 #include "rows/card_rows.h"
+#include "simd/byte_scan.h"
 
 namespace vyx {
 

@@ -57,11 +57,22 @@ const std::string kInvalidUnderMark = kMark8 + "N\r\nслово\tперевод\
 // A good list whose first card line ran on from a line without a TAB: the warning names that
 // line, which the walk counts as it reads.
 const std::string kRanOn = kMark8 + "N\r\nran on\r\nслово\tперевод\r\n";
-// Lists read as records (automatic format), whose lines the run finds by reading the list
-// again: a spreadsheet's text whose last line has no TAB, and a comma-separated list with a
-// blank line passed over, which the report names. The automatic reading looks at the list's
-// start first (a pass, a rewind and two states of its own, and one more state before it), so
-// the re-read is pass 2, after the second rewind, from the sixth state on.
+// A spreadsheet's text whose stray quote lies past the look at its first 64 KiB: the run
+// finds it and reads the list again with quoted cells kept to their lines. The automatic
+// reading looks at the list's start first (a pass, a rewind and two states of its own, and
+// one more state before it), so the reading again is pass 2, after the second rewind.
+const std::string& strayQuoteLateList() {
+    static const std::string list = [] {
+        std::string text = kMark8 + "N\r\n\"a \"\"x\"\"\"\t\"b\"\r\n";
+        while (text.size() < 70000) {
+            text += "\"слово\"\t\"перевод\"\r\n";
+        }
+        return text + "word\t\"foo\r\ncat\tкошка\r\n";
+    }();
+    return list;
+}
+// Lists read as records, whose lines the walk counts as it reads them: a spreadsheet's text
+// whose last line has no TAB, and a comma-separated list with a blank line passed over.
 const std::string kRecordsMissingTab =
     kMark8 + "N\r\n\"a \"\"x\"\"\"\t\"b\"\r\n\"c\"\t\"d\"\r\n\"e\"\r\n";
 const std::string kRecordsBlankLine = kMark8 + "N\r\nслово,перевод\r\n\r\nword,translation\r\n";
@@ -127,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FailingSource& s) { s.failReadAfter(0, 2); }},
         SourceCase{"ReadFailsLateInTheCodePageAfterTheRestart", brokenLateList,
                    [](FailingSource& s) { s.failReadAfter(brokenLateList().size() - 3, 2); }},
-        SourceCase{"ReadFailsLocatingALineWithoutTab", fixed<kRecordsMissingTab>,
+        SourceCase{"ReadFailsReadingAgainForAStrayQuote", strayQuoteLateList,
                    [](FailingSource& s) { s.failReadAfter(0, 2); }, true},
         SourceCase{"ReadFailsLocatingInvalidUtf8UnderTheMark", fixed<kInvalidUnderMark>,
                    [](FailingSource& s) { s.failReadAfter(0, 1); }},
-        SourceCase{"ReadFailsLocatingABlankLine", fixed<kRecordsBlankLine>,
-                   [](FailingSource& s) { s.failReadAfter(4, 2); }, true}));
+        SourceCase{"ReadFailsLateReadingAgainForAStrayQuote", strayQuoteLateList,
+                   [](FailingSource& s) { s.failReadAfter(strayQuoteLateList().size() - 3, 2); },
+                   true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rewinds, SourceFault,
@@ -140,12 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](FailingSource& s) { s.failRewind(1); }},
                       SourceCase{"IntoTheCodePageAtTheRestart", brokenLateList,
                                  [](FailingSource& s) { s.failRewind(2); }},
-                      SourceCase{"LocatingALineWithoutTab", fixed<kRecordsMissingTab>,
+                      SourceCase{"ReadingAgainForAStrayQuote", strayQuoteLateList,
                                  [](FailingSource& s) { s.failRewind(2); }, true},
                       SourceCase{"LocatingInvalidUtf8UnderTheMark", fixed<kInvalidUnderMark>,
                                  [](FailingSource& s) { s.failRewind(1); }},
-                      SourceCase{"LocatingABlankLine", fixed<kRecordsBlankLine>,
-                                 [](FailingSource& s) { s.failRewind(2); }, true}));
+                      SourceCase{"LookingAtARecordList", fixed<kRecordsBlankLine>,
+                                 [](FailingSource& s) { s.failRewind(1); }, true}));
 
 // The state is asked at the start, at the end (has the list changed?), where UTF-8 breaks
 // (was it cut short while read?) and when a re-read starts.
@@ -158,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"WhereUtf8Breaks", brokenLateList, [](FailingSource& s) { s.failState(2); }},
         SourceCase{"AtTheEndOfTheCodePageReading", brokenLateList,
                    [](FailingSource& s) { s.failState(3); }},
-        SourceCase{"LocatingABlankLine", fixed<kRecordsBlankLine>,
-                   [](FailingSource& s) { s.failState(6); }, true}));
+        SourceCase{"AtTheEndOfReadingAgainForAStrayQuote", strayQuoteLateList,
+                   [](FailingSource& s) { s.failState(4); }, true}));
 
 // Whether the system's code page, in which the plain reading reads a list that is not UTF-8,
 // takes one byte a character (not 932 and the like on Windows).
@@ -189,8 +201,9 @@ TEST(SourceFault, TheListsConvertWithoutTheFault) {
         {kMissingTab, ErrorKind::MissingTab, 0, false},
         {kInvalidUnderMark, ErrorKind::InvalidUtf8, 1, false},
         {kRanOn, ErrorKind::None, 0, false},
-        {kRecordsMissingTab, ErrorKind::MissingTab, 2, true},
-        {kRecordsBlankLine, ErrorKind::None, 2, true},
+        {kRecordsMissingTab, ErrorKind::MissingTab, 1, true},
+        {kRecordsBlankLine, ErrorKind::None, 1, true},
+        {strayQuoteLateList(), ErrorKind::None, 2, true},
     };
     for (const Clean& c : cases) {
         if (&c.list == &brokenLateList() && !ansiCodePageIsSingleByte()) {
