@@ -172,6 +172,7 @@ private:
     std::string titles_;
     std::vector<std::string> nameCells_;
     std::string htmlText_;  // a cell made text, its memory used again
+    std::string htmlWord_;
     // Across records.
     std::string runOn_;  // text of lines without a separator, running on into the next word
     std::uint64_t runOnLine_ = 0;
@@ -457,13 +458,21 @@ void RowReader::simpleCard(const SimpleRecord& record) {
             }
         }
     }
+    if (shape_.html) {
+        // The views lie in the tokenizer's buffer, padded.
+        paddedHtmlToText(word, htmlWord_);
+        paddedHtmlToText(translation, htmlText_);
+        word = padded(htmlWord_);
+        translation = padded(htmlText_);
+    }
     if (!showsText(word) && !showsText(translation)) {
         blankRow();
         return;
     }
     nameIfUnnamed();
     cardFollows(word.empty() || translation.empty(), false);
-    // Both views lie in the tokenizer's buffer, padded, and stay valid through the call.
+    // Both views lie in the tokenizer's buffer, or in padded text, and stay valid through
+    // the call.
     handler_.cardRead(word, translation);
 }
 
@@ -561,7 +570,7 @@ Status RowReader::read() {
     tokenizer_.keepRaw(roleOf(0) == Role::Name);
     // Records of two plain cells, most of a list, are taken whole where the sides are the
     // first two columns as they stand.
-    const bool simple = shape_.wordColumn == 0 && shape_.translationColumn == 1 && !shape_.html &&
+    const bool simple = shape_.wordColumn == 0 && shape_.translationColumn == 1 &&
                         shape_.droppedColumns.empty() && shape_.format.lineRecords() &&
                         shape_.format.cellSeparator.size() == 1;
     SimpleRecord simpleRecord;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "decode/utf8.h"
+#include "simd/byte_scan.h"
 
 namespace vyx {
 
@@ -129,6 +130,10 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Makes `html` text into `out`; `padded`: scan::kPadding readable bytes follow it.
+template <bool padded>
+void convertHtml(std::string_view html, std::string& out);
+
 }  // namespace
 
 std::string htmlToText(std::string_view html) {
@@ -138,6 +143,17 @@ std::string htmlToText(std::string_view html) {
 }
 
 void htmlToText(std::string_view html, std::string& out) {
+    convertHtml<false>(html, out);
+}
+
+void paddedHtmlToText(std::string_view html, std::string& out) {
+    convertHtml<true>(html, out);
+}
+
+namespace {
+
+template <bool padded>
+void convertHtml(std::string_view html, std::string& out) {
     out.clear();
     out.reserve(html.size());
     // Whether a "[sound:" is closed, without a search to the end for each one: where the
@@ -148,9 +164,20 @@ void htmlToText(std::string_view html, std::string& out) {
     while (i < html.size()) {
         // Text up to the next tag, reference or sound, copied whole.
         std::size_t special = i;
-        while (special < html.size() && html[special] != '<' && html[special] != '&' &&
-               html[special] != '[') {
-            ++special;
+        if constexpr (padded) {
+            static const scan::StopSet stops = [] {
+                scan::StopSet set;
+                set.add('<');
+                set.add('&');
+                set.add('[');
+                return set;
+            }();
+            special += scan::findAny(stops, html.data() + i, html.size() - i);
+        } else {
+            while (special < html.size() && html[special] != '<' && html[special] != '&' &&
+                   html[special] != '[') {
+                ++special;
+            }
         }
         out.append(html.substr(i, special - i));
         if (special == html.size()) {
@@ -190,7 +217,10 @@ void htmlToText(std::string_view html, std::string& out) {
         }
     }
     // Blanks at either end trimmed, a non-breaking space among them.
-    const auto nbspAt = [&](std::size_t at) { return out.compare(at, 2, "\xC2\xA0") == 0; };
+    const auto nbspAt = [&](std::size_t at) {
+        return static_cast<unsigned char>(out[at]) == 0xC2 &&
+               static_cast<unsigned char>(out[at + 1]) == 0xA0;
+    };
     std::size_t first = 0;
     std::size_t last = out.size();
     while (first < last) {
@@ -214,5 +244,7 @@ void htmlToText(std::string_view html, std::string& out) {
     out.resize(last);
     out.erase(0, first);
 }
+
+}  // namespace
 
 }  // namespace vyx

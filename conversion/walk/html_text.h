@@ -13,5 +13,8 @@ namespace vyx {
 std::string htmlToText(std::string_view html);
 // The same into `out`, whose memory is used again (the cells of a long list, one by one).
 void htmlToText(std::string_view html, std::string& out);
+// The same for `html` followed by scan::kPadding readable bytes, which it searches a block at
+// a time.
+void paddedHtmlToText(std::string_view html, std::string& out);
 
 }  // namespace vyx
