@@ -36,10 +36,13 @@ void checkFormat(std::string_view text, const vyx::RecordFormat& format) {
     for (const InstructionSet set : kEveryInstructionSet) {
         vyx::simd::useForTesting(set);
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 20}) {
-            if (!(vyxtest::tokenizedRecords(text, format, chunk) == expected)) {
+            // A buffer as small as the text allows, so that each run is cheap; its edges
+            // are met all the same by the pieces the text comes in.
+            const std::size_t capacity = text.size() + vyx::RecordTokenizer::kMinimumCapacity;
+            if (!(vyxtest::tokenizedRecords(text, format, chunk, false, capacity) == expected)) {
                 failCheck("the tokenizer differs from the model", format, chunk);
             }
-            if (!(vyxtest::tokenizedRecords(text, format, chunk, true) == expected)) {
+            if (!(vyxtest::tokenizedRecords(text, format, chunk, true, capacity) == expected)) {
                 failCheck("whole records taken differ from the model", format, chunk);
             }
         }

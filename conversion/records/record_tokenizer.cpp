@@ -13,8 +13,11 @@ std::size_t StringFeed::read(char* out, std::size_t capacity) {
     return count;
 }
 
-RecordTokenizer::RecordTokenizer(TextFeed& feed, RecordFormat format)
-    : feed_(feed), format_(std::move(format)), buffer_(kBufferSize + scan::kPadding, '\0') {
+RecordTokenizer::RecordTokenizer(TextFeed& feed, RecordFormat format, std::size_t capacity)
+    : feed_(feed),
+      format_(std::move(format)),
+      capacity_(std::max(capacity, kMinimumCapacity)),
+      buffer_(capacity_ + scan::kPadding, '\0') {
     if (format_.cellSeparator.empty()) {
         format_.cellSeparator = "\t";
     }
@@ -38,10 +41,10 @@ bool RecordTokenizer::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == kBufferSize) {
+    if (end_ == capacity_) {
         return false;  // full: the caller takes what it holds first
     }
-    const std::size_t count = feed_.read(buffer_.data() + end_, kBufferSize - end_);
+    const std::size_t count = feed_.read(buffer_.data() + end_, capacity_ - end_);
     if (count == 0) {
         atEnd_ = true;
         return false;
@@ -96,7 +99,7 @@ bool RecordTokenizer::quoteClosesOnLine(std::size_t quote) {
             at += scan::findAny(quotedStops_, bytes + at, span - at);
         }
         if ((at >= span || at + view > span) && !atEnd_) {
-            if (begin_ == 0 && end_ == kBufferSize) {
+            if (begin_ == 0 && end_ == capacity_) {
                 return false;  // a line longer than the buffer: read as written
             }
             fill();

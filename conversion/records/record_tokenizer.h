@@ -67,7 +67,11 @@ public:
     // cell (`dog, "собака"`).
     static constexpr std::size_t kBlanksBeforeQuote = 64;
 
-    RecordTokenizer(TextFeed& feed, RecordFormat format);
+    // `capacity`: the buffer's size, kBufferSize unless the whole text is known to be
+    // shorter (a look at a list's start need not clear a quarter of a megabyte for each kind
+    // of list it tries). At least kMinimumCapacity.
+    RecordTokenizer(TextFeed& feed, RecordFormat format, std::size_t capacity = kBufferSize);
+    static constexpr std::size_t kMinimumCapacity = 1024;
 
     // The next piece; false at the end of the text. A record's first piece is the first after
     // one that ended a record.
@@ -111,6 +115,7 @@ private:
     RecordFormat format_;
     scan::StopSet textStops_;    // in an unquoted cell
     scan::StopSet quotedStops_;  // in a quoted one
+    std::size_t capacity_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -148,7 +148,7 @@ struct Look {
 // the look may end inside a quoted cell: that record is left out, and its quote no stray.
 Look lookAt(std::string_view head, const RecordFormat& format, bool whole) {
     StringFeed feed(head);
-    RecordTokenizer tokenizer(feed, format);
+    RecordTokenizer tokenizer(feed, format, head.size() + RecordTokenizer::kMinimumCapacity);
     Look look;
     CellPiece piece;
     LookedRecord record;

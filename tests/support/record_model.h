@@ -6,6 +6,7 @@
 // and the fuzzer hold the tokenizer to it. (Lines longer than the tokenizer's buffer, which a
 // quote that may not run over lines cannot see to its end, are beyond it.)
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -207,10 +208,12 @@ private:
 
 // `simple`: each record that RecordTokenizer::simpleRecord() takes whole is taken so, as the
 // rows take them.
+// `capacity`: the tokenizer's buffer (see RecordTokenizer).
 inline ModelReading tokenizedRecords(std::string_view text, const vyx::RecordFormat& format,
-                                     std::size_t chunk, bool simple = false) {
+                                     std::size_t chunk, bool simple = false,
+                                     std::size_t capacity = vyx::RecordTokenizer::kBufferSize) {
     ChunkFeed feed(text, chunk);
-    vyx::RecordTokenizer tokenizer(feed, format);
+    vyx::RecordTokenizer tokenizer(feed, format, capacity);
     ModelReading reading;
     vyx::CellPiece piece;
     bool open = false;
