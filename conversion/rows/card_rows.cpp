@@ -160,7 +160,6 @@ private:
     HeldField word_;
     HeldField first_;  // the first cell, where it is not the word: a line without separator
     std::string translation_;
-    bool translationTaken_ = false;
     // The translation as a view of the tokenizer's buffer, where it came whole; valid until
     // the tokenizer reads on, which it does not before the record's end is handled.
     std::string_view translationView_;
@@ -212,7 +211,6 @@ void RowReader::startRecord(Role role, std::uint64_t line) {
     word_.clear();
     first_.clear();
     translation_.clear();
-    translationTaken_ = false;
     viewed_ = false;
     translationView_ = {};
     joined_ = false;
@@ -319,7 +317,6 @@ void RowReader::takePiece(const CellPiece& piece) {
             stop_ = Stop::TooLong;
         }
     } else if (cell_ == shape_.translationColumn) {
-        translationTaken_ = true;
         if (piece.end == CellPiece::End::Record && translation_.empty() && !streaming_ &&
             !shape_.html && !viewed_) {
             // The whole translation in view, as most are: handed on from the tokenizer's
@@ -664,20 +661,17 @@ Status RowReader::read() {
         report_.linesWithoutTab = 0;  // blank or padding lines at the end are let go
         report_.firstLineWithoutTab = 0;
     }
-    if (emptySides_ != 0) {
-        Notice notice;
-        notice.kind = Notice::Kind::EmptySidesKept;
-        notice.line = firstEmptySide_;
-        notice.count = emptySides_;
-        report_.rowNotices.push_back(notice);
-    }
-    if (joinedRows_ != 0) {
-        Notice notice;
-        notice.kind = Notice::Kind::ExtraCellsJoined;
-        notice.line = firstJoinedRow_;
-        notice.count = joinedRows_;
-        report_.rowNotices.push_back(notice);
-    }
+    const auto note = [&](Notice::Kind kind, std::uint64_t count, std::uint64_t line) {
+        if (count != 0) {
+            Notice notice;
+            notice.kind = kind;
+            notice.line = line;
+            notice.count = count;
+            report_.rowNotices.push_back(notice);
+        }
+    };
+    note(Notice::Kind::EmptySidesKept, emptySides_, firstEmptySide_);
+    note(Notice::Kind::ExtraCellsJoined, joinedRows_, firstJoinedRow_);
     return {};
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "card_file_reader.h"
+#include "dialect_names.h"
 #include "scratch_directory.h"
 #include "vyx/conversion.h"
 
@@ -195,24 +196,6 @@ const Row kRows[] = {
 
 std::string baseName(const std::string& file) {
     return file.substr(0, file.rfind('.'));
-}
-
-const char* dialectName(vyx::Dialect dialect) {
-    switch (dialect) {
-        case vyx::Dialect::Plain:
-            return "plain";
-        case vyx::Dialect::Spreadsheet:
-            return "spreadsheet";
-        case vyx::Dialect::Anki:
-            return "anki";
-        case vyx::Dialect::Comma:
-            return "comma";
-        case vyx::Dialect::Semicolon:
-            return "semicolon";
-        case vyx::Dialect::Custom:
-            return "custom";
-    }
-    return "?";
 }
 
 void PrintTo(const Row& row, std::ostream* out) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "card_file_reader.h"
+#include "dialect_names.h"
 #include "os/system.h"
 #include "scratch_directory.h"
 #include "vyx/conversion.h"
@@ -20,24 +21,6 @@
 
 namespace vyxtest {
 namespace {
-
-const char* dialectName(vyx::Dialect dialect) {
-    switch (dialect) {
-        case vyx::Dialect::Plain:
-            return "plain";
-        case vyx::Dialect::Spreadsheet:
-            return "spreadsheet";
-        case vyx::Dialect::Anki:
-            return "anki";
-        case vyx::Dialect::Comma:
-            return "comma";
-        case vyx::Dialect::Semicolon:
-            return "semicolon";
-        case vyx::Dialect::Custom:
-            return "custom";
-    }
-    return "?";
-}
 
 // A notice in a few words, for comparing with a table's.
 std::string described(const vyx::Notice& notice) {
